@@ -1,0 +1,12 @@
+#include "beep.h"
+
+#include <QApplication>
+
+namespace platform {
+
+void SystemBeeper::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace platform

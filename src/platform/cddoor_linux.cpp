@@ -1,0 +1,8 @@
+#include "cddoor.h"
+
+namespace platform {
+
+void openCdDoor() {}
+void closeCdDoor() {}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageAnswer { Ok, Cancel };
+
+// The program's two modal boxes. Every box is titled with the application title and has no
+// icon. Widgets ask through this interface so that tests can answer with a script.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // The text the user typed; empty text when the user cancels. No default answer.
+    virtual QString inputBox(const QString& prompt, const QString& title) = 0;
+
+    // The button pressed; OK is the default button. Closing the box counts as Cancel, or as OK
+    // when OK is the only button.
+    virtual MessageAnswer messageBox(const QString& text,
+                                     MessageButtons buttons = MessageButtons::Ok) = 0;
+};
+
+// The real boxes, on the active window.
+class QtDialogs final : public Dialogs
+{
+public:
+    QString inputBox(const QString& prompt, const QString& title) override;
+    MessageAnswer messageBox(const QString& text, MessageButtons buttons) override;
+};
+
+} // namespace platform

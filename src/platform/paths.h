@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace platform {
+
+// The platform's path separator: '/' on Linux, '\' on Windows.
+QChar pathSeparator();
+
+// The folder and the name joined with exactly one separator: it is put between them only when
+// the folder does not already end in one. An empty name gives the folder ending in a separator.
+QString joinPath(const QString& folder, const QString& name);
+
+} // namespace platform

@@ -1,0 +1,7 @@
+#include "windoworder.h"
+
+namespace platform {
+
+void setStaysOnTop(QWidget&, bool) {}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#include "scripteddialogs.h"
+
+#include <QTest>
+
+QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title)
+{
+    m_shownInputs.append({prompt, title, platform::MessageButtons::Ok});
+    if (m_inputs.isEmpty()) {
+        QTest::qFail("an input box was shown with no scripted answer", __FILE__, __LINE__);
+        return {};
+    }
+    return m_inputs.takeFirst();
+}
+
+platform::MessageAnswer ScriptedDialogs::messageBox(const QString& text,
+                                                    platform::MessageButtons buttons)
+{
+    m_shownMessages.append({text, QString(), buttons});
+    // A plain OK box needs no script: it can only be closed one way.
+    if (buttons == platform::MessageButtons::Ok && m_answers.isEmpty())
+        return platform::MessageAnswer::Ok;
+    if (m_answers.isEmpty()) {
+        QTest::qFail("a question was shown with no scripted answer", __FILE__, __LINE__);
+        return platform::MessageAnswer::Cancel;
+    }
+    return m_answers.takeFirst();
+}

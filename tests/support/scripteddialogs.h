@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <QString>
+
+// Answers the program's boxes from a script and records what each box showed.
+class ScriptedDialogs final : public platform::Dialogs
+{
+public:
+    struct Shown
+    {
+        QString text;  // the prompt or the message
+        QString title; // the input box's title; empty for message boxes
+        platform::MessageButtons buttons = platform::MessageButtons::Ok;
+    };
+
+    // Queues the next answers; a box with no queued answer fails the running test and gets
+    // empty text or Cancel.
+    void answerInput(const QString& typed) { m_inputs.append(typed); }
+    void answerMessage(platform::MessageAnswer answer) { m_answers.append(answer); }
+
+    QString inputBox(const QString& prompt, const QString& title) override;
+    platform::MessageAnswer messageBox(const QString& text,
+                                       platform::MessageButtons buttons) override;
+
+    const QList<Shown>& inputs() const { return m_shownInputs; }
+    const QList<Shown>& messages() const { return m_shownMessages; }
+    bool allAnswered() const { return m_inputs.isEmpty() && m_answers.isEmpty(); }
+
+private:
+    QList<QString> m_inputs;
+    QList<platform::MessageAnswer> m_answers;
+    QList<Shown> m_shownInputs;
+    QList<Shown> m_shownMessages;
+};
