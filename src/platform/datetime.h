@@ -21,13 +21,14 @@ QString timeText(const QTime& time, const QLocale& locale = QLocale());
 QString dateTimeText(const QDateTime& moment, const QLocale& locale = QLocale());
 
 // The patterns the calendar and the exit report use.
-enum class DatePattern {
-    Weekday,        // "dddd": the weekday's full name
-    MonthName,      // "mmmm": the month's full name
-    Year,           // "yyyy": four-digit year
-    Day,            // "d": day of the month without leading zero
-    Time12,         // "h:mm:ss ampm": 12-hour clock with the locale's AM or PM designator
-    Time24,         // "hh:mm:ss": hours 00 to 23, minutes and seconds, two digits each
+enum class DatePattern
+{
+    Weekday,   // "dddd": the weekday's full name
+    MonthName, // "mmmm": the month's full name
+    Year,      // "yyyy": four-digit year
+    Day,       // "d": day of the month without leading zero
+    Time12,    // "h:mm:ss ampm": 12-hour clock with the locale's AM or PM designator
+    Time24,    // "hh:mm:ss": hours 00 to 23, minutes and seconds, two digits each
 };
 QString formatDateTime(const QDateTime& moment, DatePattern pattern,
                        const QLocale& locale = QLocale());
