@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include <optional>
+#include <QColor>
 
 namespace platform {
 

@@ -9,7 +9,8 @@ inline constexpr int twipsPerPixel = 15;
 
 constexpr int twipsToPixels(int twips)
 {
-    // Rounded to the nearest pixel, halves away from zero.
+    // Rounded to the nearest pixel; 15 is odd, so no value lies halfway, and negative values
+    // round like their magnitudes.
     return twips >= 0 ? (twips + twipsPerPixel / 2) / twipsPerPixel
                       : -((-twips + twipsPerPixel / 2) / twipsPerPixel);
 }
