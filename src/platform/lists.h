@@ -2,9 +2,14 @@
 
 #include <QComboBox>
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
+
+class FolderListModel;
+class NameListModel;
 
 // The drive, folder and file lists that the three browsing panels share.
 //
@@ -28,9 +33,15 @@ public:
     // Shows the drive that holds the path, raising no change.
     void setDriveOf(const QString& path);
 
+    // Drives mounted since are offered when the user opens the list.
+    void showPopup() override;
+
 signals:
     // The user picked a drive (also the one already shown).
     void driveChanged();
+
+private:
+    void fillDrives();
 };
 
 // The open folder: its ancestors and its subfolders. Starts on the current working folder.
@@ -58,6 +69,22 @@ public:
 
 signals:
     void pathChanged(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // Shows m_path: reads it now when visible, else when first shown.
+    void showFolder();
+    void markOpenFolder();
+    void openEntry(const QModelIndex& index);
+
+    QString m_path;
+    // The folders from the root down to the open folder, as the first rows show them.
+    QStringList m_chain;
+    FolderListModel* m_model = nullptr;
 };
 
 // The files of a folder that match a pattern, sorted as the user's locale sorts names, hidden
@@ -77,9 +104,9 @@ public:
     bool setPath(const QString& path);
 
     // Wildcards ('*', '?') joined by ';', as "*.bmp;*.ico", matched against whole names without
-    // regard to case; an empty pattern lists all files. Re-reads the folder. A pattern that
-    // can't be used (one holding a path separator) is refused: returns false, keeping the
-    // previous one.
+    // regard to case; an empty pattern lists all files. Re-reads the folder, leaving no file
+    // selected. A pattern that can't be used (one holding a path separator) is refused: returns
+    // false, keeping the previous one.
     QString pattern() const;
     bool setPattern(const QString& pattern);
 
@@ -94,6 +121,24 @@ signals:
     void fileClicked();
     // The user double-clicked a file or pressed Enter on it.
     void fileDoubleClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Lists m_path under m_pattern with no file selected: now when visible, else when first
+    // shown.
+    void listFolder();
+    void selectName(const QString& name);
+
+    QString m_path;
+    QString m_pattern;
+    NameListModel* m_model = nullptr;
+    QPersistentModelIndex m_currentAtPress;
 };
 
 // The coupling of a drive list to its folder list: opens the chosen drive's current folder.
