@@ -1,11 +1,229 @@
 #include "statisticspanel.h"
 
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 #include "platform/twips.h"
 
-StatisticsPanel::StatisticsPanel(platform::Beeper& /*unused*/, QWidget* parent) : QGroupBox(QStringLiteral("Statistics"), parent)
+#include <algorithm>
+#include <limits>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Mean and deviation are shown rounded to this many significant digits.
+constexpr int resultDigits = 7;
+
+QFont captionFont()
+{
+    return platform::designFont(platform::msSansSerif(), 9.75, true);
+}
+
+QFont resultFont()
+{
+    return platform::designFont(platform::msSansSerif(), 12);
+}
+
+// The window's default font, for controls that have none of their own. Every property is
+// marked as set, so that the frame's bold caption font does not pass down to them.
+QFont windowDefaultFont(const QWidget* widget)
+{
+    QFont font = QApplication::font(widget);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+QLabel* makeCaption(const QString& caption, const QRect& place, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(place);
+    label->setFont(captionFont());
+    return label;
+}
+
+// A result box: centred text on white inside a single-line border. Its accessible name is the
+// caption beside it; the value it shows is its accessible description.
+QLabel* makeResult(const QString& text, const QString& accessibleName, const QRect& place,
+                   QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setFont(resultFont());
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setAccessibleName(accessibleName);
+    label->setAccessibleDescription(text);
+    return label;
+}
+
+void showResult(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
+
+QPushButton* makeButton(const QString& caption, const QRect& place, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(place);
+    button->setFont(windowDefaultFont(button));
+    return button;
+}
+
+// Digits, the minus sign, the point and Backspace are the characters typing may put in the box.
+bool passesEntryFilter(QChar character)
+{
+    return (character >= QLatin1Char('0') && character <= QLatin1Char('9')) ||
+           character == QLatin1Char('-') || character == QLatin1Char('.') ||
+           character == QLatin1Char('\b');
+}
+
+// Whether the key types characters into the box. Keys without a character (arrows, Home, End,
+// Delete), shortcuts (Ctrl+V) and focus moves are left alone, so pasted text is not filtered.
+bool typesCharacters(const QKeyEvent& event)
+{
+    if (event.text().isEmpty())
+        return false;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+StatisticsPanel::StatisticsPanel(platform::Beeper& beeper, QWidget* parent)
+    : QGroupBox(QStringLiteral("Statistics"), parent), m_beeper(beeper)
 {
     setObjectName(QStringLiteral("Frame4"));
     setGeometry(platform::twipsRect(720, 1920, 8175, 5655));
-    setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+    setFont(captionFont());
+
+    using platform::twipsRect;
+    Label10 =
+        makeCaption(QStringLiteral("Number of Values"), twipsRect(1800, 720, 2055, 375), this);
+    Label16 =
+        makeResult(QStringLiteral("0"), Label10->text(), twipsRect(3960, 600, 1815, 375), this);
+    Label17 = makeCaption(QStringLiteral("Enter Number"), twipsRect(2160, 1320, 1575, 375), this);
+    Text5 = new QLineEdit(this);
+    Text5->setGeometry(twipsRect(3960, 1200, 1815, 375));
+    Text5->setFont(windowDefaultFont(Text5));
+    Text5->setMaxLength(std::numeric_limits<int>::max());
+    Text5->setAccessibleName(Label17->text());
+    Command6 = makeButton(QStringLiteral("Accept Number"), twipsRect(2160, 2040, 1575, 495), this);
+    Command7 = makeButton(QStringLiteral("Compute"), twipsRect(4080, 2040, 1695, 495), this);
+    Command8 = makeButton(QStringLiteral("New Sequence"), twipsRect(3360, 2880, 1575, 495), this);
+    Label18 = makeCaption(QStringLiteral("Mean"), twipsRect(2520, 3720, 1095, 255), this);
+    Label19 = makeResult(QString(), Label18->text(), twipsRect(3960, 3600, 1815, 375), this);
+    Label20 =
+        makeCaption(QStringLiteral("Standard Deviation"), twipsRect(1560, 4200, 2175, 375), this);
+    Label21 = makeResult(QString(), Label20->text(), twipsRect(3960, 4200, 1815, 375), this);
+
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label16->setObjectName(QStringLiteral("Label16"));
+    Label17->setObjectName(QStringLiteral("Label17"));
+    Text5->setObjectName(QStringLiteral("Text5"));
+    Command6->setObjectName(QStringLiteral("Command6"));
+    Command7->setObjectName(QStringLiteral("Command7"));
+    Command8->setObjectName(QStringLiteral("Command8"));
+    Label18->setObjectName(QStringLiteral("Label18"));
+    Label19->setObjectName(QStringLiteral("Label19"));
+    Label20->setObjectName(QStringLiteral("Label20"));
+    Label21->setObjectName(QStringLiteral("Label21"));
+
+    // Each caption labels the box beside it, for screen readers.
+    Label10->setBuddy(Label16);
+    Label17->setBuddy(Text5);
+    Label18->setBuddy(Label19);
+    Label20->setBuddy(Label21);
+
+    setTabOrderToVisualOrder();
+    connectHandlers();
+}
+
+void StatisticsPanel::setTabOrderToVisualOrder()
+{
+    setTabOrder(Text5, Command6);
+    setTabOrder(Command6, Command7);
+    setTabOrder(Command7, Command8);
+}
+
+void StatisticsPanel::connectHandlers()
+{
+    Text5->installEventFilter(this);
+    connect(Command6, &QPushButton::clicked, this, &StatisticsPanel::Command6_Click);
+    connect(Command7, &QPushButton::clicked, this, &StatisticsPanel::Command7_Click);
+    connect(Command8, &QPushButton::clicked, this, &StatisticsPanel::Command8_Click);
+}
+
+bool StatisticsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text5 && event->type() == QEvent::KeyPress)
+        return Text5_KeyPress(*static_cast<QKeyEvent*>(event));
+    return QGroupBox::eventFilter(watched, event);
+}
+
+bool StatisticsPanel::Text5_KeyPress(const QKeyEvent& event)
+{
+    // Enter accepts the number and still reaches the box, which as a single line inserts nothing.
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        Command6_Click();
+        return false;
+    }
+    if (!typesCharacters(event))
+        return false;
+    const QString text = event.text();
+    return !std::all_of(text.cbegin(), text.cend(), passesEntryFilter);
+}
+
+void StatisticsPanel::Command6_Click()
+{
+    Text5->setFocus();
+    // A value that is not finite, or one that would carry the running state past the range of
+    // double, is refused and left in the box, selected, so that the next key replaces it.
+    if (!m_statistics.accept(platform::readNumber(Text5->text()))) {
+        m_beeper.beep();
+        Text5->selectAll();
+        return;
+    }
+    showResult(Label16, platform::numberText(m_statistics.count()));
+    Text5->clear();
+}
+
+void StatisticsPanel::Command7_Click()
+{
+    Text5->setFocus();
+    if (m_statistics.count() < 2) {
+        m_beeper.beep();
+        return;
+    }
+    // The running state only ever holds finite values, so both results are finite.
+    showResult(Label19, platform::numberText(m_statistics.mean(), resultDigits));
+    showResult(Label21, platform::numberText(m_statistics.sampleDeviation(), resultDigits));
+}
+
+void StatisticsPanel::Command8_Click()
+{
+    Text5->setFocus();
+    m_statistics.reset();
+    // A bare zero, unlike the counts that follow, which have the blank of the number form.
+    showResult(Label16, QStringLiteral("0"));
+    Text5->clear();
+    showResult(Label19, QString());
+    showResult(Label21, QString());
 }
