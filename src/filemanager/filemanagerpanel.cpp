@@ -1,11 +1,219 @@
 #include "filemanagerpanel.h"
 
+#include "platform/datetime.h"
 #include "platform/fonts.h"
+#include "platform/lists.h"
+#include "platform/paths.h"
 #include "platform/twips.h"
 
-FileManagerPanel::FileManagerPanel(platform::Dialogs& /*unused*/, QWidget* parent) : QGroupBox(QStringLiteral("Windows Explorer Options"), parent)
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+template <typename Control>
+Control* place(Control* control, const QString& name, const QRect& geometry)
 {
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry,
+                        QWidget* parent)
+{
+    return place(new QPushButton(caption, parent), name, geometry);
+}
+
+// Captions wrap within their box and start at its top left.
+QLabel* makeLabel(const QString& name, const QString& caption, const QRect& geometry,
+                  QWidget* parent)
+{
+    auto* label = place(new QLabel(caption, parent), name, geometry);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// A label for the box beside it: the screen reader speaks the caption for the box, and the
+// caption's mnemonic-free text is the box's accessible name.
+QLineEdit* makeLabelledBox(const QString& name, const QRect& geometry, QLabel* label,
+                           QWidget* parent)
+{
+    auto* box = place(new QLineEdit(parent), name, geometry);
+    label->setBuddy(box);
+    box->setAccessibleName(label->text());
+    return box;
+}
+
+} // namespace
+
+FileManagerPanel::FileManagerPanel(platform::Dialogs& dialogs, QWidget* parent)
+    : QGroupBox(QStringLiteral("Windows Explorer Options"), parent), m_dialogs(dialogs)
+{
+    using platform::twipsRect;
     setObjectName(QStringLiteral("Frame5"));
-    setGeometry(platform::twipsRect(120, 1440, 11535, 6495));
+    setGeometry(twipsRect(120, 1440, 11535, 6495));
+    // The controls inside take the frame's font; none has one of its own.
     setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+
+    Command18 = makeButton(QStringLiteral("Command18"), QStringLiteral("Create Folder"),
+                           twipsRect(600, 1080, 1815, 495), this);
+    Command19 = makeButton(QStringLiteral("Command19"), QStringLiteral("Delete Selected Folder"),
+                           twipsRect(600, 2280, 1815, 495), this);
+    Command20 = makeButton(QStringLiteral("Command20"), QStringLiteral("Delete Selected File"),
+                           twipsRect(600, 3480, 1695, 495), this);
+    Label33 = makeLabel(QStringLiteral("Label33"),
+                        QStringLiteral("File's Date and Time of Creation or Modification:"),
+                        twipsRect(600, 4560, 2415, 375), this);
+    Label32 =
+        makeLabel(QStringLiteral("Label32"), QString(), twipsRect(600, 5160, 2415, 375), this);
+    Label32->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label32->setLineWidth(1);
+    Label32->setAutoFillBackground(true);
+    QPalette datePalette = Label32->palette();
+    datePalette.setColor(QPalette::Window, Qt::white);
+    Label32->setPalette(datePalette);
+    Label32->setAccessibleName(Label33->text());
+
+    Drive2 = place(new platform::DriveList(this), QStringLiteral("Drive2"),
+                   twipsRect(3480, 480, 1935, 315));
+    Drive2->setAccessibleName(QStringLiteral("Drive"));
+    Dir2 = place(new platform::DirList(this), QStringLiteral("Dir2"),
+                 twipsRect(3480, 1080, 1935, 1665));
+    Dir2->setAccessibleName(QStringLiteral("Folders"));
+    File2 = place(new platform::FileList(this), QStringLiteral("File2"),
+                  twipsRect(3480, 3000, 1935, 1650));
+    File2->setAccessibleName(QStringLiteral("Files"));
+
+    Label26 = makeLabel(QStringLiteral("Label26"), QStringLiteral("File Copy:"),
+                        twipsRect(7920, 360, 2055, 255), this);
+    Label27 = makeLabel(QStringLiteral("Label27"), QStringLiteral("Source:"),
+                        twipsRect(6600, 840, 855, 255), this);
+    Text6 =
+        makeLabelledBox(QStringLiteral("Text6"), twipsRect(7680, 720, 2655, 375), Label27, this);
+    Label28 = makeLabel(QStringLiteral("Label28"), QStringLiteral("Destination:"),
+                        twipsRect(6600, 1680, 975, 255), this);
+    Text7 =
+        makeLabelledBox(QStringLiteral("Text7"), twipsRect(7680, 1560, 2655, 375), Label28, this);
+    Command21 = makeButton(QStringLiteral("Command21"), QStringLiteral("Copy File"),
+                           twipsRect(8280, 2160, 1575, 375), this);
+
+    Label29 = makeLabel(QStringLiteral("Label29"), QStringLiteral("Rename File or Folder:"),
+                        twipsRect(8040, 2880, 2055, 255), this);
+    Label30 = makeLabel(QStringLiteral("Label30"), QStringLiteral("Path with old name"),
+                        twipsRect(6000, 3360, 1455, 375), this);
+    Text8 =
+        makeLabelledBox(QStringLiteral("Text8"), twipsRect(7680, 3360, 2775, 375), Label30, this);
+    Label31 = makeLabel(QStringLiteral("Label31"), QStringLiteral("Path with new name"),
+                        twipsRect(6000, 4560, 1455, 255), this);
+    Text9 =
+        makeLabelledBox(QStringLiteral("Text9"), twipsRect(7680, 4560, 2775, 375), Label31, this);
+    Command22 = makeButton(QStringLiteral("Command22"), QStringLiteral("Rename File or Folder"),
+                           twipsRect(8160, 5400, 1815, 375), this);
+
+    arrangeTabOrder();
+
+    connect(Drive2, &platform::DriveList::driveChanged, this, &FileManagerPanel::Drive2_Change);
+    connect(Dir2, &platform::DirList::pathChanged, this, &FileManagerPanel::Dir2_Change);
+    connect(File2, &platform::FileList::fileClicked, this, &FileManagerPanel::File2_Click);
+    connect(Command18, &QPushButton::clicked, this, &FileManagerPanel::Command18_Click);
+    connect(Command19, &QPushButton::clicked, this, &FileManagerPanel::Command19_Click);
+    connect(Command20, &QPushButton::clicked, this, &FileManagerPanel::Command20_Click);
+    connect(Command21, &QPushButton::clicked, this, &FileManagerPanel::Command21_Click);
+    connect(Command22, &QPushButton::clicked, this, &FileManagerPanel::Command22_Click);
+}
+
+// Column by column, as the panel reads: the commands, the lists, then copy and rename.
+void FileManagerPanel::arrangeTabOrder()
+{
+    const QList<QWidget*> order{Command18, Command19, Command20, Drive2, Dir2,  File2,
+                                Text6,     Text7,     Command21, Text8,  Text9, Command22};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void FileManagerPanel::Drive2_Change()
+{
+    platform::followDrive(*Drive2, *Dir2);
+}
+
+void FileManagerPanel::Dir2_Change()
+{
+    File2->setPath(Dir2->path());
+}
+
+// A file gone since the list was read keeps the previous date on show.
+void FileManagerPanel::File2_Click()
+{
+    File2->setPath(Dir2->path());
+    const filemanager::FileDateResult date =
+        filemanager::fileDate(platform::joinPath(File2->path(), File2->fileName()));
+    if (!date.failure)
+        Label32->setText(platform::dateTimeText(date.lastModified));
+}
+
+void FileManagerPanel::Command18_Click()
+{
+    const QString name = m_dialogs.inputBox(QStringLiteral("Type the Name of the Folder!"),
+                                            QStringLiteral("Create a New Folder"));
+    if (name.isEmpty())
+        return;
+    reportOutcome(filemanager::makeFolder(platform::joinPath(Dir2->path(), name)));
+    rereadLists();
+}
+
+void FileManagerPanel::Command19_Click()
+{
+    const QString folder = Dir2->path();
+    if (m_dialogs.messageBox(QStringLiteral("Are you sure to delete ") + folder,
+                             platform::MessageButtons::OkCancel) != platform::MessageAnswer::Ok)
+        return;
+    reportOutcome(filemanager::removeEmptyFolder(folder));
+    rereadLists();
+}
+
+// With no file selected the open folder itself must not be touched, so nothing is done.
+void FileManagerPanel::Command20_Click()
+{
+    const QString name = File2->fileName();
+    if (name.isEmpty())
+        return;
+    reportOutcome(filemanager::deleteFile(platform::joinPath(File2->path(), name)));
+    rereadLists();
+}
+
+// The typed paths stay after a failure, so that they can be corrected.
+void FileManagerPanel::Command21_Click()
+{
+    if (reportOutcome(filemanager::copyFile(Text6->text(), Text7->text()))) {
+        Text6->clear();
+        Text7->clear();
+    }
+    rereadLists();
+}
+
+void FileManagerPanel::Command22_Click()
+{
+    reportOutcome(filemanager::renameItem(Text8->text(), Text9->text()));
+    rereadLists();
+}
+
+bool FileManagerPanel::reportOutcome(const filemanager::OperationResult& outcome)
+{
+    if (!outcome)
+        return true;
+    m_dialogs.messageBox(filemanager::failureMessage(*outcome), platform::MessageButtons::Ok);
+    return false;
+}
+
+// A removed open folder makes the folder list open its parent, and the file list follows
+// through Dir2_Change; otherwise both read their folder again.
+void FileManagerPanel::rereadLists()
+{
+    const QString openFolder = Dir2->path();
+    Dir2->refresh();
+    if (Dir2->path() == openFolder)
+        File2->refresh();
 }

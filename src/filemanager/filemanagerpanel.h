@@ -1,13 +1,66 @@
 #pragma once
 
-#include <QGroupBox>
-
+#include "fileoperations.h"
 #include "platform/dialogs.h"
 
+#include <QGroupBox>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class DriveList;
+class DirList;
+class FileList;
+} // namespace platform
+
+// "Windows Explorer Options": browses drives, folders and files, and makes, removes, copies,
+// renames and dates them. A command that was to change the disk and could not says why in a
+// message box; after each command the panel's lists are read again.
 class FileManagerPanel : public QGroupBox
 {
     Q_OBJECT
 
 public:
     explicit FileManagerPanel(platform::Dialogs& dialogs, QWidget* parent = nullptr);
+
+private:
+    void Drive2_Change();
+    void Dir2_Change();
+    void File2_Click();
+    void Command18_Click();
+    void Command19_Click();
+    void Command20_Click();
+    void Command21_Click();
+    void Command22_Click();
+
+    // Shows the failure, if any; returns whether the operation succeeded.
+    bool reportOutcome(const filemanager::OperationResult& outcome);
+    // Reads the open folder and its files again, keeping what still exists.
+    void rereadLists();
+    void arrangeTabOrder();
+
+    platform::Dialogs& m_dialogs;
+
+    QPushButton* Command18 = nullptr;
+    QPushButton* Command19 = nullptr;
+    QPushButton* Command20 = nullptr;
+    QLabel* Label33 = nullptr;
+    QLabel* Label32 = nullptr;
+    platform::DriveList* Drive2 = nullptr;
+    platform::DirList* Dir2 = nullptr;
+    platform::FileList* File2 = nullptr;
+    QLabel* Label26 = nullptr;
+    QLabel* Label27 = nullptr;
+    QLineEdit* Text6 = nullptr;
+    QLabel* Label28 = nullptr;
+    QLineEdit* Text7 = nullptr;
+    QPushButton* Command21 = nullptr;
+    QLabel* Label29 = nullptr;
+    QLabel* Label30 = nullptr;
+    QLineEdit* Text8 = nullptr;
+    QLabel* Label31 = nullptr;
+    QLineEdit* Text9 = nullptr;
+    QPushButton* Command22 = nullptr;
 };
