@@ -41,6 +41,8 @@ QLabel* makeCaption(const QString& caption, const QRect& place, QWidget* parent)
     auto* label = new QLabel(caption, parent);
     label->setGeometry(place);
     label->setFont(captionFont());
+    // The captions were placed for text that starts at the label's top edge.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 

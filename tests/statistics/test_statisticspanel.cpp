@@ -20,6 +20,7 @@ private slots:
 
     void controls_haveTheirFontsAndNames_data();
     void controls_haveTheirFontsAndNames();
+    void tabOrder_followsTheVisualOrder();
     void sequence_givesCountMeanAndDeviation_data();
     void sequence_givesCountMeanAndDeviation();
     void typedCharacters_areFiltered_data();
@@ -140,6 +141,20 @@ void TestStatisticsPanel::controls_haveTheirFontsAndNames()
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+}
+
+void TestStatisticsPanel::tabOrder_followsTheVisualOrder()
+{
+    QWidget* widget = entryBox();
+    QStringList order{widget->objectName()};
+    for (int step = 0; step < 3; ++step) {
+        do
+            widget = widget->nextInFocusChain();
+        while (!(widget->focusPolicy() & Qt::TabFocus));
+        order << widget->objectName();
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("Text5"), QStringLiteral("Command6"),
+                                 QStringLiteral("Command7"), QStringLiteral("Command8")}));
 }
 
 void TestStatisticsPanel::sequence_givesCountMeanAndDeviation_data()
