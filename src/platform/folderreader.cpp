@@ -18,7 +18,15 @@ QString cleanFolderPath(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+    QString cleaned = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    // Above the root is the root, as the file system has it.
+    const QString aboveRoot = QStringLiteral("/..");
+    while (cleaned.startsWith(aboveRoot) &&
+           (cleaned.size() == aboveRoot.size() || cleaned.at(aboveRoot.size()) == QLatin1Char('/')))
+        cleaned = cleaned.mid(aboveRoot.size());
+    if (cleaned.isEmpty())
+        cleaned = QStringLiteral("/");
+    return QDir::toNativeSeparators(cleaned);
 }
 
 #ifdef Q_OS_WIN

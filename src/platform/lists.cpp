@@ -186,10 +186,12 @@ bool DirList::openDrive(const QString& drive)
 void DirList::refresh()
 {
     if (!canListFolder(m_path)) {
-        QDir parent(m_path);
-        while (parent.cdUp()) {
-            if (setPath(parent.absolutePath()))
+        QString folder = m_path;
+        for (QString parent = QFileInfo(folder).path(); parent != folder;
+             parent = QFileInfo(folder).path()) {
+            if (setPath(parent))
                 return;
+            folder = parent;
         }
         return;
     }

@@ -123,7 +123,9 @@ const LocaleOrder& localeOrder(const QLocale& locale)
 {
     // Finding the weights asks the collation some ten thousand questions; once per locale.
     static QHash<QString, std::shared_ptr<LocaleOrder>> orders;
-    std::shared_ptr<LocaleOrder>& order = orders[locale.bcp47Name()];
+    // The C locale's tag is "en", yet it collates by code points.
+    std::shared_ptr<LocaleOrder>& order =
+        orders[locale.name() + QLatin1Char('|') + locale.bcp47Name()];
     if (!order)
         order = std::make_shared<LocaleOrder>(locale);
     return *order;

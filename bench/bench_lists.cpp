@@ -1,0 +1,219 @@
+#include "platform/lists.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <limits>
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Listing large folders in the file and folder lists, against a sorted std::filesystem listing
+// of the same folder measured in the same run.
+namespace {
+
+constexpr int fileCount = 100'000;
+constexpr int folderCount = 20'000;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Tree
+{
+    QTemporaryDir root;
+    QString files;   // fileCount empty files
+    QString folders; // folderCount empty folders
+    QString small;   // one file, to move away from the large folders between runs
+};
+
+// Names of mixed case and length, as a real folder holds.
+std::string entryName(int i, const char* extension)
+{
+    static const char* const stems[] = {"Report", "photo", "IMG_", "notes", "Zeta", "data-"};
+    return std::string(stems[i % 6]) + std::to_string(i * 7919 % 1'000'003) + extension;
+}
+
+void makeTree(Tree& tree)
+{
+    const QDir root(tree.root.path());
+    root.mkdir(QStringLiteral("files"));
+    root.mkdir(QStringLiteral("folders"));
+    root.mkdir(QStringLiteral("small"));
+    tree.files = root.filePath(QStringLiteral("files"));
+    tree.folders = root.filePath(QStringLiteral("folders"));
+    tree.small = root.filePath(QStringLiteral("small"));
+    const std::string files = tree.files.toStdString() + '/';
+    for (int i = 0; i < fileCount; ++i) {
+        const int descriptor =
+            ::open((files + entryName(i, ".txt")).c_str(), O_CREAT | O_WRONLY, 0644);
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    const std::string folders = tree.folders.toStdString() + '/';
+    for (int i = 0; i < folderCount; ++i)
+        std::filesystem::create_directory(folders + entryName(i, ""));
+    const int descriptor =
+        ::open((tree.small.toStdString() + "/one.txt").c_str(), O_CREAT | O_WRONLY, 0644);
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+Tree& tree()
+{
+    static Tree* made = [] {
+        auto* tree = new Tree;
+        makeTree(*tree);
+        return tree;
+    }();
+    return *made;
+}
+
+double sortedFilesystemListing(const QString& folder)
+{
+    const Clock::time_point start = Clock::now();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.toStdString()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    benchmark::DoNotOptimize(names.data());
+    return secondsSince(start);
+}
+
+// The fastest of a few runs, so the ratios compare like with like on a warm cache.
+double baselineSeconds(const QString& folder)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < 5; ++run)
+        best = std::min(best, sortedFilesystemListing(folder));
+    return best;
+}
+
+void paintNow(QAbstractItemView& view)
+{
+    QApplication::processEvents();
+    view.viewport()->repaint();
+}
+
+void reportRatio(benchmark::State& state, double best, double total, double baseline)
+{
+    state.counters["baseline_ms"] = baseline * 1e3;
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["ratio_best"] = best / baseline;
+    state.counters["ratio_mean"] = total / double(state.iterations()) / baseline;
+}
+
+void filesystemBaseline(benchmark::State& state, const QString& folder)
+{
+    for (auto _ : state)
+        state.SetIterationTime(sortedFilesystemListing(folder));
+}
+
+void fileListSetPath(benchmark::State& state)
+{
+    const double baseline = baselineSeconds(tree().files);
+    platform::FileList files;
+    files.resize(300, 400);
+    files.show();
+    paintNow(files);
+    double best = std::numeric_limits<double>::max();
+    double total = 0;
+    for (auto _ : state) {
+        files.setPath(tree().small);
+        paintNow(files);
+        const Clock::time_point start = Clock::now();
+        files.setPath(tree().files);
+        paintNow(files);
+        const double seconds = secondsSince(start);
+        if (files.model()->rowCount() != fileCount)
+            state.SkipWithError("the file list doesn't hold every file");
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        total += seconds;
+    }
+    reportRatio(state, best, total, baseline);
+}
+
+void fileListRefresh(benchmark::State& state)
+{
+    const double baseline = baselineSeconds(tree().files);
+    platform::FileList files;
+    files.resize(300, 400);
+    files.show();
+    files.setPath(tree().files);
+    paintNow(files);
+    double best = std::numeric_limits<double>::max();
+    double total = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        files.refresh();
+        paintNow(files);
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        total += seconds;
+    }
+    reportRatio(state, best, total, baseline);
+}
+
+void dirListSetPath(benchmark::State& state)
+{
+    const double baseline = baselineSeconds(tree().folders);
+    platform::DirList folders;
+    folders.resize(300, 400);
+    folders.show();
+    paintNow(folders);
+    double best = std::numeric_limits<double>::max();
+    double total = 0;
+    for (auto _ : state) {
+        folders.setPath(tree().small);
+        paintNow(folders);
+        const Clock::time_point start = Clock::now();
+        folders.setPath(tree().folders);
+        paintNow(folders);
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        total += seconds;
+    }
+    reportRatio(state, best, total, baseline);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    tree();
+    benchmark::RegisterBenchmark("filesystem_baseline/100000_files", filesystemBaseline,
+                                 tree().files)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FileList_setPath/100000_files", fileListSetPath)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FileList_refresh/100000_files", fileListRefresh)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("filesystem_baseline/20000_folders", filesystemBaseline,
+                                 tree().folders)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DirList_setPath/20000_folders", dirListSetPath)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
