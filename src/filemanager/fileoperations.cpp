@@ -182,6 +182,9 @@ OperationResult copyFile(const QString& source, const QString& destination)
     const QString action = QStringLiteral("The file could not be copied.");
     const QStringList paths{source, destination};
 
+    if (source.isEmpty() || destination.isEmpty())
+        return failure(action, paths,
+                       errorCodeReason(std::make_error_code(std::errc::no_such_file_or_directory)));
     const QFileInfo sourceInfo(source);
     if (sourceInfo.isDir())
         return failure(action, paths,
@@ -216,10 +219,13 @@ OperationResult copyFile(const QString& source, const QString& destination)
             return failure(action, paths, reason);
         }
     }
-    // Best effort, as some file systems keep no permissions; the content is what counts.
-    output.setPermissions(input.permissions());
     if (!output.commit())
         return failure(action, paths, output.errorString());
+    // Set on the finished file, as the temporary one is kept writable until it is put in place.
+    // Best effort: some file systems keep no permissions, and the content is what counts.
+    // The "user" bits say what this process may do; set, they would count as the owner's.
+    const QFile::Permissions processBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    QFile::setPermissions(destination, input.permissions() & ~processBits);
     return std::nullopt;
 }
 
