@@ -41,7 +41,6 @@ class LocaleOrder
 public:
     explicit LocaleOrder(const QLocale& locale) : m_collator(makeCollator(locale))
     {
-        m_hasWeights = findWeights() && weightsAgreeOnPairs();
         const QString lower = QStringLiteral("a");
         const QString upper = QStringLiteral("A");
         m_sortKeysAgree = (m_collator.compare(lower, upper) == 0) ==
@@ -49,7 +48,16 @@ public:
     }
 
     const QCollator& collator() const { return m_collator; }
-    bool hasWeights() const { return m_hasWeights; }
+
+    // Found on first use: it asks the collation some ten thousand questions.
+    bool hasWeights()
+    {
+        if (!m_weightsSought) {
+            m_weightsSought = true;
+            m_hasWeights = findWeights() && weightsAgreeOnPairs();
+        }
+        return m_hasWeights;
+    }
     // Whether sort keys order as compare() does; they don't for the C locale, where keys
     // keep case apart.
     bool sortKeysAgree() const { return m_sortKeysAgree; }
@@ -115,13 +123,13 @@ private:
 
     QCollator m_collator;
     std::array<unsigned char, lastPrintable + 1> m_weights{};
+    bool m_weightsSought = false;
     bool m_hasWeights = false;
     bool m_sortKeysAgree = false;
 };
 
-const LocaleOrder& localeOrder(const QLocale& locale)
+LocaleOrder& localeOrder(const QLocale& locale)
 {
-    // Finding the weights asks the collation some ten thousand questions; once per locale.
     static QHash<QString, std::shared_ptr<LocaleOrder>> orders;
     // The C locale's tag is "en", yet it collates by code points.
     std::shared_ptr<LocaleOrder>& order =
@@ -171,8 +179,10 @@ void sortByCollation(QStringList& names, const LocaleOrder& order)
 
 void sortNames(QStringList& names, const QLocale& locale)
 {
-    const LocaleOrder& order = localeOrder(locale);
-    if (!order.hasWeights()) {
+    LocaleOrder& order = localeOrder(locale);
+    // Few names are sorted faster by the collation than the weights are found.
+    constexpr qsizetype fewNames = 500;
+    if (names.size() < fewNames || !order.hasWeights()) {
         sortByCollation(names, order);
         return;
     }

@@ -135,7 +135,7 @@ void TestListLogic::sortNames_givesTheCollationOrder()
 {
     QFETCH(QLocale, locale);
 
-    const QStringList names = {
+    const QStringList bases = {
         QStringLiteral("Zebra.txt"), QStringLiteral("apple.txt"), QStringLiteral("Apple.txt"),
         QStringLiteral("_draft"),    QStringLiteral("10.txt"),    QStringLiteral("9.txt"),
         QStringLiteral("a b"),       QStringLiteral("a-b"),       QStringLiteral("ab"),
@@ -150,6 +150,42 @@ void TestListLogic::sortNames_givesTheCollationOrder()
         QStringLiteral("#hash"),     QStringLiteral("Z"),         QStringLiteral("z"),
         QStringLiteral("B.TXT"),     QStringLiteral("b.txt"),     QStringLiteral("a"),
     };
+    // Enough names for the quicker way of sorting large folders to be taken.
+    const QStringList suffixes = {QString(),
+                                  QStringLiteral("1"),
+                                  QStringLiteral("10"),
+                                  QStringLiteral("9"),
+                                  QStringLiteral(" a"),
+                                  QStringLiteral("-a"),
+                                  QStringLiteral("_a"),
+                                  QStringLiteral("A"),
+                                  QStringLiteral("a"),
+                                  QStringLiteral(".txt"),
+                                  QStringLiteral("ch"),
+                                  QStringLiteral("Ch"),
+                                  QStringLiteral("aa"),
+                                  QStringLiteral("i"),
+                                  QStringLiteral("I"),
+                                  QStringLiteral("z"),
+                                  QStringLiteral("b"),
+                                  QStringLiteral("B"),
+                                  QStringLiteral("0"),
+                                  QStringLiteral("~"),
+                                  QStringLiteral("#"),
+                                  QStringLiteral("("),
+                                  QStringLiteral("zz"),
+                                  QStringLiteral("y"),
+                                  QStringLiteral("é"),
+                                  QStringLiteral("ß"),
+                                  QStringLiteral("Å"),
+                                  QStringLiteral("ı")};
+    QStringList names;
+    for (const QString& base : bases) {
+        for (const QString& suffix : suffixes)
+            names.append(base + suffix);
+    }
+    names.removeDuplicates();
+    QVERIFY(names.size() > 600);
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
@@ -164,6 +200,13 @@ void TestListLogic::sortNames_givesTheCollationOrder()
     platform::sortNames(sorted, locale);
     QCOMPARE(sorted, expected);
 
+    // Few names take the collation alone.
+    QStringList few = bases;
+    platform::sortNames(few, locale);
+    QStringList expectedFew = expected;
+    expectedFew.removeIf([&bases](const QString& name) { return !bases.contains(name); });
+    QCOMPARE(few, expectedFew);
+
     // Plain ASCII names alone take the quicker way; the order must be the same.
     QStringList asciiOnly;
     std::copy_if(names.begin(), names.end(), std::back_inserter(asciiOnly),
@@ -171,6 +214,7 @@ void TestListLogic::sortNames_givesTheCollationOrder()
                      return std::all_of(name.begin(), name.end(),
                                         [](QChar c) { return c.unicode() < 0x7f; });
                  });
+    QVERIFY(asciiOnly.size() > 500);
     QStringList expectedAscii;
     std::copy_if(expected.begin(), expected.end(), std::back_inserter(expectedAscii),
                  [&asciiOnly](const QString& name) { return asciiOnly.contains(name); });
