@@ -1,11 +1,132 @@
 #include "imageviewerpanel.h"
 
 #include "platform/fonts.h"
+#include "platform/lists.h"
+#include "platform/paths.h"
+#include "platform/pictures.h"
 #include "platform/twips.h"
 
-ImageViewerPanel::ImageViewerPanel(platform::Dialogs& /*unused*/, QWidget* parent) : QGroupBox(QStringLiteral("Image Viewer"), parent)
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+template <typename Widget>
+Widget* makeControl(QWidget* parent, const char* name, const QRect& place)
 {
+    auto* control = new Widget(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(place);
+    return control;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place)
+{
+    auto* label = makeControl<QLabel>(parent, name, place);
+    label->setText(caption);
+    return label;
+}
+
+// A label names the list beside it for screen readers.
+void nameByLabel(QLabel* label, QWidget* control)
+{
+    label->setBuddy(control);
+    control->setAccessibleName(label->text().remove(QLatin1Char(':')));
+}
+
+} // namespace
+
+ImageViewerPanel::ImageViewerPanel(platform::Dialogs& dialogs, QWidget* parent)
+    : QGroupBox(QStringLiteral("Image Viewer"), parent), m_dialogs(dialogs)
+{
+    using platform::twipsRect;
     setObjectName(QStringLiteral("frmImage"));
-    setGeometry(platform::twipsRect(600, 1920, 8535, 6015));
+    setGeometry(twipsRect(600, 1920, 8535, 6015));
     setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+
+    lblImage = makeLabel(this, "lblImage", QString(), twipsRect(600, 840, 3735, 375));
+    lblImage->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblImage->setLineWidth(1);
+    lblImage->setAutoFillBackground(true);
+    QPalette yellow = lblImage->palette();
+    yellow.setColor(QPalette::Window, QColor(255, 255, 128));
+    lblImage->setPalette(yellow);
+    lblImage->setAccessibleName(QStringLiteral("Picture path"));
+
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Files:"), twipsRect(960, 1560, 1575, 375));
+    filImage = makeControl<platform::FileList>(this, "filImage", twipsRect(840, 2160, 2055, 2820));
+    filImage->setPattern(QStringLiteral("*.bmp;*.ico;*.wmf;*.gif;*.jpg"));
+    nameByLabel(Label1, filImage);
+
+    Label23 = makeLabel(this, "Label23", QStringLiteral("Directories:"),
+                        twipsRect(3360, 1440, 1335, 375));
+    dirImage = makeControl<platform::DirList>(this, "dirImage", twipsRect(3240, 2160, 1575, 1890));
+    nameByLabel(Label23, dirImage);
+
+    Label24 =
+        makeLabel(this, "Label24", QStringLiteral("Drives:"), twipsRect(3360, 4200, 1215, 255));
+    drvImage = makeControl<platform::DriveList>(this, "drvImage", twipsRect(3240, 4680, 1575, 315));
+    nameByLabel(Label24, drvImage);
+
+    Label25 = makeLabel(this, "Label25", QStringLiteral("Image:"), twipsRect(5280, 360, 1455, 255));
+    imgImage = makeControl<QLabel>(this, "imgImage", twipsRect(5040, 720, 3135, 3975));
+    imgImage->setFrameStyle(QFrame::Box | QFrame::Plain);
+    imgImage->setLineWidth(1);
+    imgImage->setAlignment(Qt::AlignCenter);
+    nameByLabel(Label25, imgImage);
+
+    cmdShow = makeControl<QPushButton>(this, "cmdShow", twipsRect(5880, 4920, 1215, 375));
+    cmdShow->setText(QStringLiteral("&Show Image"));
+    cmdShow->setAccessibleName(QStringLiteral("Show Image"));
+
+    setTabOrder(filImage, dirImage);
+    setTabOrder(dirImage, drvImage);
+    setTabOrder(drvImage, cmdShow);
+
+    connect(drvImage, &platform::DriveList::driveChanged, this, &ImageViewerPanel::drvImage_Change);
+    connect(dirImage, &platform::DirList::pathChanged, this, &ImageViewerPanel::dirImage_Change);
+    connect(filImage, &platform::FileList::fileDoubleClicked, this,
+            &ImageViewerPanel::filImage_DblClick);
+    connect(cmdShow, &QPushButton::clicked, this, &ImageViewerPanel::cmdShow_Click);
+}
+
+void ImageViewerPanel::drvImage_Change()
+{
+    platform::followDrive(*drvImage, *dirImage);
+}
+
+void ImageViewerPanel::dirImage_Change()
+{
+    filImage->setPath(dirImage->path());
+}
+
+void ImageViewerPanel::filImage_DblClick()
+{
+    cmdShow_Click();
+}
+
+// The label is written before the picture is read, so it names the file last asked for. A
+// picture that can't be shown empties the box, so that label and box never disagree.
+void ImageViewerPanel::cmdShow_Click()
+{
+    const QString name = filImage->fileName();
+    if (name.isEmpty())
+        return;
+    const QString path = platform::joinPath(filImage->path(), name);
+    lblImage->setText(path);
+
+    const qreal pixelRatio = imgImage->devicePixelRatioF();
+    const QSize boxSize = imgImage->contentsRect().size();
+    const platform::Picture picture = platform::loadPicture(path, boxSize * pixelRatio);
+    if (!picture.ok()) {
+        imgImage->clear();
+        m_dialogs.messageBox(QStringLiteral("%1 can't be shown as a picture.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(path), picture.error));
+        return;
+    }
+    QPixmap pixmap = QPixmap::fromImage(picture.image);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    imgImage->setPixmap(pixmap);
 }
