@@ -1,21 +1,274 @@
 #include "form1.h"
 
+#include "calendarpanel.h"
+#include "creditspanel.h"
 #include "editor/editorpanel.h"
 #include "filemanager/filemanagerpanel.h"
+#include "fiveinone.xpm"
 #include "imageviewer/imageviewerpanel.h"
+#include "module1.h"
 #include "platform/application.h"
+#include "platform/cddoor.h"
+#include "platform/clock.h"
+#include "platform/datetime.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
 #include "statistics/statisticspanel.h"
 
-Form1::Form1(platform::Dialogs& dialogs, platform::Clock&, platform::Beeper& beeper,
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// The designed labels start at their top edge.
+QLabel* makeLabel(const QString& name, const QString& caption, const QRect& place, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+template <typename Control>
+Control* makeControl(const QString& name, const QString& caption, const QRect& place,
+                     QWidget* parent)
+{
+    auto* control = new Control(caption, parent);
+    control->setObjectName(name);
+    control->setGeometry(place);
+    return control;
+}
+
+} // namespace
+
+Form1::Form1(platform::Dialogs& dialogs, platform::Clock& clock, platform::Beeper& beeper,
              QWidget* parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_clock(clock)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(platform::applicationTitle());
+    // A title bar without system menu and without minimize, maximize or close buttons: the
+    // menu's Exit is the way out.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowIcon(QIcon(QPixmap(fiveinone_xpm)));
+
     auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    new EditorPanel(dialogs, client);
-    (new StatisticsPanel(beeper, client))->hide();
-    (new FileManagerPanel(dialogs, client))->hide();
-    (new ImageViewerPanel(dialogs, client))->hide();
+
+    createTopRow(client);
+    createPanels(client, dialogs, beeper);
+    createMenu();
+    connectHandlers();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+
+    Form1_Load();
+    Timer1->start();
+}
+
+void Form1::createTopRow(QWidget* client)
+{
+    Label22 = makeLabel(QStringLiteral("Label22"), platform::applicationTitle(),
+                        platform::twipsRect(2760, 360, 3015, 495), client);
+    Label22->setFont(platform::designFont(platform::msSansSerif(), 12, true));
+    Label7 = makeLabel(QStringLiteral("Label7"), QString(),
+                       platform::twipsRect(6120, 120, 1095, 255), client);
+    Label7->setAccessibleName(QStringLiteral("Start-up date"));
+    Label8 = makeLabel(QStringLiteral("Label8"), QString(), platform::twipsRect(7680, 0, 1575, 375),
+                       client);
+    Label8->setAccessibleName(QStringLiteral("Time"));
+
+    Command23 =
+        makeControl<QPushButton>(QStringLiteral("Command23"), QStringLiteral("Open CD Door"),
+                                 platform::twipsRect(960, 960, 1215, 375), client);
+    Command24 =
+        makeControl<QPushButton>(QStringLiteral("Command24"), QStringLiteral("Close CD Door"),
+                                 platform::twipsRect(2160, 960, 1215, 375), client);
+    Check2 = makeControl<QCheckBox>(QStringLiteral("Check2"), QStringLiteral("On Top"),
+                                    platform::twipsRect(3840, 1080, 1455, 255), client);
+    Check1 = makeControl<QCheckBox>(QStringLiteral("Check1"), QStringLiteral("Exit Info"),
+                                    platform::twipsRect(6120, 1080, 1455, 255), client);
+    setTabOrder(Command23, Command24);
+    setTabOrder(Command24, Check2);
+    setTabOrder(Check2, Check1);
+}
+
+void Form1::createPanels(QWidget* client, platform::Dialogs& dialogs, platform::Beeper& beeper)
+{
+    Frame2 = new EditorPanel(dialogs, client);
+    Frame4 = new StatisticsPanel(beeper, client);
+    Frame4->hide();
+    Frame5 = new FileManagerPanel(dialogs, client);
+    Frame5->hide();
+    frmImage = new ImageViewerPanel(dialogs, client);
+    frmImage->hide();
+    Frame3 = new CalendarPanel(client);
+    Frame3->hide();
+    Frame1 = new CreditsPanel(client);
+    Frame1->hide();
+}
+
+void Form1::createMenu()
+{
+    QMenuBar* bar = menuBar();
+    // Kept inside the window on every desktop: the layout below it is measured from its foot.
+    bar->setNativeMenuBar(false);
+    const auto addEntry = [bar](const QString& name, const QString& caption) {
+        // Plain captions without '&': no entry has an access key or a shortcut.
+        QAction* entry = bar->addAction(caption);
+        entry->setObjectName(name);
+        return entry;
+    };
+    TE = addEntry(QStringLiteral("TE"), QStringLiteral("Text Editor"));
+    ST = addEntry(QStringLiteral("ST"), QStringLiteral("Statistics"));
+    Windows = addEntry(QStringLiteral("Windows"), QStringLiteral("Windows"));
+    IV = addEntry(QStringLiteral("IV"), QStringLiteral("Image Viewer"));
+    Calendar = addEntry(QStringLiteral("Calendar"), QStringLiteral("Calendar"));
+    Credits = addEntry(QStringLiteral("Credits"), QStringLiteral("Credits"));
+    Exit = addEntry(QStringLiteral("Exit"), QStringLiteral("Exit"));
+}
+
+void Form1::connectHandlers()
+{
+    connect(TE, &QAction::triggered, this, &Form1::TE_Click);
+    connect(ST, &QAction::triggered, this, &Form1::ST_Click);
+    connect(Windows, &QAction::triggered, this, &Form1::Windows_Click);
+    connect(IV, &QAction::triggered, this, &Form1::IV_Click);
+    connect(Calendar, &QAction::triggered, this, &Form1::Calendar_Click);
+    connect(Credits, &QAction::triggered, this, &Form1::Credits_Click);
+    connect(Exit, &QAction::triggered, this, &Form1::Exit_Click);
+    // clicked, not toggled: the window order follows the user's changes of the box.
+    connect(Check2, &QCheckBox::clicked, this, &Form1::Check2_Click);
+    connect(Command23, &QPushButton::clicked, this, &Form1::Command23_Click);
+    connect(Command24, &QPushButton::clicked, this, &Form1::Command24_Click);
+}
+
+void Form1::Form1_Load()
+{
+    Label7->setText(platform::dateText(m_clock.now().date()));
+    Label8->setText(platform::timeText(m_clock.now().time()));
+    // Its change handling runs at once and leaves the box holding the browser's selection.
+    Frame2->fillDocumentPath();
+    SessionStart = m_clock.now();
+}
+
+// Each menu entry runs all its steps in this order, whatever is shown at the moment.
+
+void Form1::TE_Click()
+{
+    Frame1->hide();
+    Frame5->hide();
+    Frame2->hideSaveChanges();
+    frmImage->hide();
+    Frame3->hide();
+    Frame4->hide();
+    Frame2->show();
+    Label7->show();
+    Label8->show();
+}
+
+void Form1::ST_Click()
+{
+    Frame1->hide();
+    Frame5->hide();
+    Frame2->hideSaveChanges();
+    frmImage->hide();
+    Frame2->hide();
+    Frame3->hide();
+    Frame4->show();
+}
+
+void Form1::Windows_Click()
+{
+    // The only entry that leaves "Save Changes" as it was.
+    Frame1->hide();
+    Frame2->hide();
+    Frame3->hide();
+    Frame4->hide();
+    frmImage->hide();
+    Frame5->show();
+}
+
+void Form1::IV_Click()
+{
+    Frame1->hide();
+    Frame5->hide();
+    Frame2->hideSaveChanges();
+    Frame2->hide();
+    Frame3->hide();
+    Frame4->hide();
+    frmImage->show();
+}
+
+void Form1::Calendar_Click()
+{
+    Frame1->hide();
+    Frame5->hide();
+    Frame2->hideSaveChanges();
+    frmImage->hide();
+    Frame2->hide();
+    Frame4->hide();
+    Frame3->show();
+    Label7->hide();
+    Label8->hide();
+    Frame3->showLabels();
+}
+
+void Form1::Credits_Click()
+{
+    Frame2->hide();
+    Frame5->hide();
+    Frame2->hideSaveChanges();
+    frmImage->hide();
+    Frame4->hide();
+    Frame3->hide();
+    Frame1->show();
+    Label7->show();
+    Label8->show();
+}
+
+void Form1::Exit_Click()
+{
+    if (Check1->isChecked()) {
+        const qint64 workedSeconds = SessionStart.secsTo(m_clock.now());
+        m_dialogs.messageBox(QStringLiteral("You have worked for ") +
+                                 platform::elapsedText(workedSeconds),
+                             platform::MessageButtons::Ok);
+    }
+    // The last window closing ends the program; Timer1 dies with the window.
+    close();
+}
+
+void Form1::Check2_Click()
+{
+    if (Check2->isChecked())
+        Module1::MakeTopmost(*this);
+    else
+        Module1::MakeNotTopmost(*this);
+}
+
+void Form1::Command23_Click()
+{
+    platform::openCdDoor();
+}
+
+void Form1::Command24_Click()
+{
+    platform::closeCdDoor();
+}
+
+void Form1::Timer1_Timer()
+{
+    Label8->setText(platform::timeText(m_clock.now().time()));
+    Frame3->showMoment(m_clock.now());
 }

@@ -1,6 +1,20 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class CalendarPanel;
+class CreditsPanel;
+class EditorPanel;
+class FileManagerPanel;
+class ImageViewerPanel;
+class StatisticsPanel;
 
 namespace platform {
 class Beeper;
@@ -8,6 +22,9 @@ class Clock;
 class Dialogs;
 } // namespace platform
 
+// The program's only window: the top row (title, start-up date, clock, CD door buttons, the
+// on-top and exit-report switches), the menu that shows one of the six panels at a time, and
+// the panels themselves.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -15,4 +32,54 @@ class Form1 : public QMainWindow
 public:
     Form1(platform::Dialogs& dialogs, platform::Clock& clock, platform::Beeper& beeper,
           QWidget* parent = nullptr);
+
+private slots:
+    void TE_Click();
+    void ST_Click();
+    void Windows_Click();
+    void IV_Click();
+    void Calendar_Click();
+    void Credits_Click();
+    void Exit_Click();
+    void Check2_Click();
+    void Command23_Click();
+    void Command24_Click();
+    void Timer1_Timer();
+
+private:
+    void createTopRow(QWidget* client);
+    void createPanels(QWidget* client, platform::Dialogs& dialogs, platform::Beeper& beeper);
+    void createMenu();
+    void connectHandlers();
+    void Form1_Load();
+
+    platform::Dialogs& m_dialogs;
+    platform::Clock& m_clock;
+
+    // The moment start-up finished; read only by Exit.
+    QDateTime SessionStart;
+
+    QLabel* Label22;
+    QLabel* Label7;
+    QLabel* Label8;
+    QPushButton* Command23;
+    QPushButton* Command24;
+    QCheckBox* Check2;
+    QCheckBox* Check1;
+    QTimer* Timer1;
+
+    EditorPanel* Frame2;
+    StatisticsPanel* Frame4;
+    FileManagerPanel* Frame5;
+    ImageViewerPanel* frmImage;
+    CalendarPanel* Frame3;
+    CreditsPanel* Frame1;
+
+    QAction* TE;
+    QAction* ST;
+    QAction* Windows;
+    QAction* IV;
+    QAction* Calendar;
+    QAction* Credits;
+    QAction* Exit;
 };

@@ -1,0 +1,65 @@
+#include "calendarpanel.h"
+
+#include "platform/datetime.h"
+#include "platform/fonts.h"
+#include "platform/twips.h"
+
+#include <QLabel>
+
+namespace {
+
+QLabel* makeLabel(const QString& name, const QString& caption, const QString& accessibleName,
+                  const QRect& place, const QFont& font, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The caption changes every second; the name says what it is.
+    label->setAccessibleName(accessibleName);
+    return label;
+}
+
+} // namespace
+
+CalendarPanel::CalendarPanel(QWidget* parent) : QGroupBox(QStringLiteral("Calendar"), parent)
+{
+    setObjectName(QStringLiteral("Frame3"));
+    setGeometry(platform::twipsRect(600, 1800, 8055, 5295));
+    setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+
+    const QFont large = platform::designFont(platform::msSansSerif(), 24, true);
+    Label11 = makeLabel(QStringLiteral("Label11"), QStringLiteral("Day"), QStringLiteral("Weekday"),
+                        platform::twipsRect(240, 840, 3135, 495), large, this);
+    Label13 = makeLabel(QStringLiteral("Label13"), QStringLiteral("Month"), QStringLiteral("Month"),
+                        platform::twipsRect(4200, 840, 3255, 615), large, this);
+    Label14 =
+        makeLabel(QStringLiteral("Label14"), QStringLiteral("Date"),
+                  QStringLiteral("Day of the month"), platform::twipsRect(4080, 1800, 3135, 1695),
+                  platform::designFont(platform::arial(), 72, true), this);
+    Label12 =
+        makeLabel(QStringLiteral("Label12"), QStringLiteral("Time"), QStringLiteral("Time of day"),
+                  platform::twipsRect(240, 2760, 3375, 615), large, this);
+    Label15 = makeLabel(QStringLiteral("Label15"), QStringLiteral("Year"), QStringLiteral("Year"),
+                        platform::twipsRect(4320, 4080, 2055, 615), large, this);
+}
+
+void CalendarPanel::showLabels()
+{
+    Label11->show();
+    Label12->show();
+    Label13->show();
+    Label14->show();
+    Label15->show();
+}
+
+void CalendarPanel::showMoment(const QDateTime& reading)
+{
+    using platform::DatePattern;
+    Label11->setText(platform::formatDateTime(reading, DatePattern::Weekday));
+    Label13->setText(platform::formatDateTime(reading, DatePattern::MonthName));
+    Label15->setText(platform::formatDateTime(reading, DatePattern::Year));
+    Label14->setText(platform::formatDateTime(reading, DatePattern::Day));
+    Label12->setText(platform::formatDateTime(reading, DatePattern::Time12));
+}
