@@ -12,14 +12,6 @@ void NameListModel::setReader(Reader reader)
     endResetModel();
 }
 
-void NameListModel::setNames(QStringList names)
-{
-    beginResetModel();
-    m_reader = nullptr;
-    m_names = std::move(names);
-    endResetModel();
-}
-
 void NameListModel::readIfPending() const
 {
     if (!m_reader)

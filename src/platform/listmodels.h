@@ -18,8 +18,6 @@ public:
 
     // Replaces the rows by what the reader gives, read on first access.
     void setReader(Reader reader);
-    // Replaces the rows at once.
-    void setNames(QStringList names);
 
     // Reads the pending rows now; the view then sees them as if they had always been there.
     void readIfPending() const;

@@ -303,7 +303,7 @@ QString FileList::fileName() const
 void FileList::refresh()
 {
     const QString selected = fileName();
-    m_model->setNames(sortedEntries(m_path, EntryKind::Files, *FilePattern::parse(m_pattern)));
+    listFolder();
     if (!selected.isEmpty())
         selectName(selected);
 }

@@ -100,6 +100,8 @@ void TestLists::initTestCase()
 void TestLists::init()
 {
     // Each test starts from the same tree.
+    QFile::setPermissions(folder(QStringLiteral("empty")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir(m_rootPath).removeRecursively();
     QDir root;
     QVERIFY(root.mkpath(m_rootPath));
@@ -224,16 +226,24 @@ void TestLists::dirList_raisesPathChangedOnceOnlyOnARealChange()
 void TestLists::setPath_refusesWhatCantBeOpened_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("missing folder") << folder(QStringLiteral("missing"));
-    QTest::newRow("regular file") << folder(QStringLiteral("a.txt"));
-    QTest::newRow("through a regular file") << folder(QStringLiteral("a.txt/x"));
-    QTest::newRow("over-long name") << folder(QString(300, QLatin1Char('n')));
-    QTest::newRow("empty") << QString();
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("missing folder") << folder(QStringLiteral("missing")) << false;
+    QTest::newRow("regular file") << folder(QStringLiteral("a.txt")) << false;
+    QTest::newRow("through a regular file") << folder(QStringLiteral("a.txt/x")) << false;
+    QTest::newRow("over-long name") << folder(QString(300, QLatin1Char('n'))) << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("folder without read permission") << folder(QStringLiteral("empty")) << true;
 }
 
 void TestLists::setPath_refusesWhatCantBeOpened()
 {
     QFETCH(QString, path);
+    QFETCH(bool, unreadable);
+    if (unreadable) {
+        if (geteuid() == 0)
+            QSKIP("permissions don't stop root");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
     QWidget panel;
     platform::DirList folders(&panel);
     platform::FileList files(&panel);
