@@ -1,0 +1,606 @@
+#include "disktree.h"
+#include "filemanager/filemanagerpanel.h"
+#include "platform/datetime.h"
+#include "platform/fonts.h"
+#include "platform/lists.h"
+#include "platform/paths.h"
+#include "platform/twips.h"
+#include "scripteddialogs.h"
+
+#include <memory>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+
+class TestFileManagerPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void frame_hasItsCaptionPlaceAndFont();
+    void controls_standInTheirPlaces_data();
+    void controls_standInTheirPlaces();
+    void labels_nameTheirBoxes_data();
+    void labels_nameTheirBoxes();
+    void dateLabel_isWhiteWithASingleLineBorder();
+    void tabOrder_followsThePanel();
+
+    void createFolder_makesTheTypedFolder_data();
+    void createFolder_makesTheTypedFolder();
+    void createFolder_inTheRootFolder_joinsWithOneSeparator();
+    void joinPath_withARootFolder_putsNoSecondSeparator_data();
+    void joinPath_withARootFolder_putsNoSecondSeparator();
+    void deleteFolder_asksThenRemovesAnEmptyFolder_data();
+    void deleteFolder_asksThenRemovesAnEmptyFolder();
+    void deleteFile_deletesTheSelectedFile_data();
+    void deleteFile_deletesTheSelectedFile();
+    void deleteFile_withNoFileSelected_doesNothing();
+    void copyFile_emptiesTheBoxesOnlyOnSuccess_data();
+    void copyFile_emptiesTheBoxesOnlyOnSuccess();
+    void renameItem_keepsTheBoxes_data();
+    void renameItem_keepsTheBoxes();
+    void fileClick_showsTheDateOfTheFile();
+    void fileClick_onAVanishedFile_keepsTheDate();
+    void symbolicLinkLoop_isHarmless();
+
+private:
+    template <typename Widget> Widget* control(const QString& name) const
+    {
+        return m_panel->findChild<Widget*>(name);
+    }
+    platform::DirList* folders() const
+    {
+        return control<platform::DirList>(QStringLiteral("Dir2"));
+    }
+    platform::FileList* files() const
+    {
+        return control<platform::FileList>(QStringLiteral("File2"));
+    }
+    QLineEdit* box(const char* name) const { return control<QLineEdit>(QLatin1String(name)); }
+    QString dateText() const { return control<QLabel>(QStringLiteral("Label32"))->text(); }
+
+    void click(const char* button) const
+    {
+        QTest::mouseClick(control<QPushButton>(QLatin1String(button)), Qt::LeftButton);
+    }
+    // Types into a box, replacing what it held.
+    void type(const char* name, const QString& text) const
+    {
+        QLineEdit* edit = box(name);
+        edit->clear();
+        // Character by character, as keyClicks takes Latin-1 only.
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        QCOMPARE(edit->text(), text);
+    }
+    void clickFile(const QString& name) const;
+    static QStringList rows(const QAbstractItemView* view);
+    QStringList fileRows() const { return rows(files()); }
+    QStringList folderRows() const { return rows(folders()); }
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString expand(QString text) const
+    {
+        return text.replace(QStringLiteral("{dir}"), m_dir->path());
+    }
+    DiskTree tree() const { return diskTree(m_dir->path()); }
+    // The last message box told of a failure: it names each path and says why.
+    void verifyFailureShown(const QStringList& paths) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FileManagerPanel> m_panel;
+};
+
+// Each case opens the panel on a fresh folder holding a.txt, b.txt, "-x ü.txt", the empty
+// folder "sub" and the folder "full" with one file.
+void TestFileManagerPanel::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(writeFile(path(QStringLiteral("a.txt")), "alpha\n"));
+    QVERIFY(writeFile(path(QStringLiteral("b.txt")), "bravo\n"));
+    QVERIFY(writeFile(path(QStringLiteral("-x ü.txt")), "dash\n"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("full")));
+    QVERIFY(writeFile(path(QStringLiteral("full/inner.txt")), "inner\n"));
+
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_panel = std::make_unique<FileManagerPanel>(*m_dialogs);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    QVERIFY(folders()->setPath(m_dir->path()));
+    QCOMPARE(files()->path(), m_dir->path());
+}
+
+void TestFileManagerPanel::cleanup()
+{
+    if (m_dialogs)
+        QVERIFY2(m_dialogs->allAnswered(), "a scripted answer was left over");
+    m_panel.reset();
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+void TestFileManagerPanel::clickFile(const QString& name) const
+{
+    platform::FileList* list = files();
+    const int row = int(fileRows().indexOf(name));
+    QVERIFY2(row >= 0, qPrintable(name));
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    QCOMPARE(list->fileName(), name);
+}
+
+QStringList TestFileManagerPanel::rows(const QAbstractItemView* view)
+{
+    QStringList names;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names.append(model->index(row, 0).data().toString());
+    return names;
+}
+
+void TestFileManagerPanel::verifyFailureShown(const QStringList& paths) const
+{
+    QVERIFY(!m_dialogs->messages().isEmpty());
+    const ScriptedDialogs::Shown& shown = m_dialogs->messages().last();
+    QCOMPARE(shown.buttons, MessageButtons::Ok);
+    for (const QString& failedPath : paths)
+        QVERIFY2(shown.text.contains(QDir::toNativeSeparators(failedPath)), qPrintable(shown.text));
+    // The action, a blank line, the paths, a blank line and the system's reason.
+    const QStringList lines = shown.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), paths.size() + 4);
+    QVERIFY(!lines.first().isEmpty());
+    QVERIFY(!lines.last().isEmpty());
+}
+
+void TestFileManagerPanel::frame_hasItsCaptionPlaceAndFont()
+{
+    QCOMPARE(m_panel->objectName(), QStringLiteral("Frame5"));
+    QCOMPARE(m_panel->title(), QStringLiteral("Windows Explorer Options"));
+    QCOMPARE(m_panel->geometry(), platform::twipsRect(120, 1440, 11535, 6495));
+    const QFont expected = platform::designFont(platform::msSansSerif(), 9.75, true);
+    QCOMPARE(m_panel->font().family(), expected.family());
+    QCOMPARE(m_panel->font().pointSizeF(), expected.pointSizeF());
+    QVERIFY(m_panel->font().bold());
+    // The controls inside have no font of their own: they show the frame's.
+    QCOMPARE(control<QPushButton>(QStringLiteral("Command18"))->font(), m_panel->font());
+}
+
+void TestFileManagerPanel::controls_standInTheirPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("place");
+
+    const auto row = [](const char* name, const char* caption, int left, int top, int width,
+                        int height) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption)
+                            << platform::twipsRect(left, top, width, height);
+    };
+    row("Command18", "Create Folder", 600, 1080, 1815, 495);
+    row("Command19", "Delete Selected Folder", 600, 2280, 1815, 495);
+    row("Command20", "Delete Selected File", 600, 3480, 1695, 495);
+    row("Label33", "File's Date and Time of Creation or Modification:", 600, 4560, 2415, 375);
+    row("Label32", "", 600, 5160, 2415, 375);
+    row("Drive2", "", 3480, 480, 1935, 315);
+    row("Dir2", "", 3480, 1080, 1935, 1665);
+    row("File2", "", 3480, 3000, 1935, 1650);
+    row("Label26", "File Copy:", 7920, 360, 2055, 255);
+    row("Label27", "Source:", 6600, 840, 855, 255);
+    row("Text6", "", 7680, 720, 2655, 375);
+    row("Label28", "Destination:", 6600, 1680, 975, 255);
+    row("Text7", "", 7680, 1560, 2655, 375);
+    row("Command21", "Copy File", 8280, 2160, 1575, 375);
+    row("Label29", "Rename File or Folder:", 8040, 2880, 2055, 255);
+    row("Label30", "Path with old name", 6000, 3360, 1455, 375);
+    row("Text8", "", 7680, 3360, 2775, 375);
+    row("Label31", "Path with new name", 6000, 4560, 1455, 255);
+    row("Text9", "", 7680, 4560, 2775, 375);
+    row("Command22", "Rename File or Folder", 8160, 5400, 1815, 375);
+}
+
+void TestFileManagerPanel::controls_standInTheirPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, place);
+
+    auto* widget = control<QWidget>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), m_panel.get());
+    QCOMPARE(widget->geometry(), place);
+    QVERIFY(widget->isVisible());
+    if (auto* button = qobject_cast<QPushButton*>(widget))
+        QCOMPARE(button->text(), caption);
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        QCOMPARE(label->text(), caption);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        QCOMPARE(edit->text(), caption);
+    else
+        QVERIFY(!widget->accessibleName().isEmpty());
+}
+
+void TestFileManagerPanel::labels_nameTheirBoxes_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("source") << QStringLiteral("Label27") << QStringLiteral("Text6");
+    QTest::newRow("destination") << QStringLiteral("Label28") << QStringLiteral("Text7");
+    QTest::newRow("old name") << QStringLiteral("Label30") << QStringLiteral("Text8");
+    QTest::newRow("new name") << QStringLiteral("Label31") << QStringLiteral("Text9");
+}
+
+void TestFileManagerPanel::labels_nameTheirBoxes()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, box);
+
+    auto* caption = control<QLabel>(label);
+    auto* edit = control<QLineEdit>(box);
+    QCOMPARE(caption->buddy(), edit);
+    QCOMPARE(edit->accessibleName(), caption->text());
+}
+
+void TestFileManagerPanel::dateLabel_isWhiteWithASingleLineBorder()
+{
+    auto* label = control<QLabel>(QStringLiteral("Label32"));
+    QCOMPARE(label->frameShape(), QFrame::Box);
+    QCOMPARE(label->frameShadow(), QFrame::Plain);
+    QCOMPARE(label->lineWidth(), 1);
+    QVERIFY(label->autoFillBackground());
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(label->accessibleName(), control<QLabel>(QStringLiteral("Label33"))->text());
+}
+
+void TestFileManagerPanel::tabOrder_followsThePanel()
+{
+    const QStringList expected{
+        QStringLiteral("Command18"), QStringLiteral("Command19"), QStringLiteral("Command20"),
+        QStringLiteral("Drive2"),    QStringLiteral("Dir2"),      QStringLiteral("File2"),
+        QStringLiteral("Text6"),     QStringLiteral("Text7"),     QStringLiteral("Command21"),
+        QStringLiteral("Text8"),     QStringLiteral("Text9"),     QStringLiteral("Command22")};
+    QStringList order;
+    QWidget* widget = control<QWidget>(expected.first());
+    do {
+        if (expected.contains(widget->objectName()))
+            order.append(widget->objectName());
+        widget = widget->nextInFocusChain();
+    } while (widget != control<QWidget>(expected.first()) && order.size() < expected.size());
+    QCOMPARE(order, expected);
+}
+
+void TestFileManagerPanel::createFolder_makesTheTypedFolder_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("plain name") << QStringLiteral("Reports") << true << false;
+    QTest::newRow("spaces kept as typed") << QStringLiteral(" New Folder ") << true << false;
+    QTest::newRow("non-ASCII") << QStringLiteral("Überstraße ✓") << true << false;
+    QTest::newRow("leading dash") << QStringLiteral("-rf") << true << false;
+    QTest::newRow("cancelled or empty") << QString() << false << false;
+    QTest::newRow("taken by a folder") << QStringLiteral("sub") << false << true;
+    QTest::newRow("taken by a file") << QStringLiteral("a.txt") << false << true;
+    QTest::newRow("through a regular file") << QStringLiteral("a.txt/x") << false << true;
+    QTest::newRow("in a missing folder") << QStringLiteral("missing/x") << false << true;
+}
+
+void TestFileManagerPanel::createFolder_makesTheTypedFolder()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, made);
+    QFETCH(bool, reported);
+    DiskTree expected = tree();
+    m_dialogs->answerInput(answer);
+
+    click("Command18");
+
+    QCOMPARE(m_dialogs->inputs().size(), 1);
+    QCOMPARE(m_dialogs->inputs().first().text, QStringLiteral("Type the Name of the Folder!"));
+    QCOMPARE(m_dialogs->inputs().first().title, QStringLiteral("Create a New Folder"));
+    if (made) {
+        expected.insert(answer, QStringLiteral("folder"));
+        QVERIFY(folderRows().contains(answer));
+    }
+    QCOMPARE(tree(), expected);
+    QCOMPARE(m_dialogs->messages().size(), reported ? 1 : 0);
+    if (reported)
+        verifyFailureShown({path(answer)});
+    QCOMPARE(folders()->path(), m_dir->path());
+}
+
+// A name taken at the root shows the path the panel built, without writing to the root.
+void TestFileManagerPanel::createFolder_inTheRootFolder_joinsWithOneSeparator()
+{
+    const QString root = QDir::rootPath();
+    const QString taken = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+    QVERIFY(!taken.isEmpty());
+    QVERIFY(folders()->setPath(root));
+    m_dialogs->answerInput(taken);
+
+    click("Command18");
+
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QVERIFY(m_dialogs->messages().first().text.split(QLatin1Char('\n')).contains(root + taken));
+    QCOMPARE(folders()->path(), root);
+}
+
+void TestFileManagerPanel::joinPath_withARootFolder_putsNoSecondSeparator_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("Reports")
+                          << QStringLiteral("/Reports");
+    QTest::newRow("folder") << QStringLiteral("/data") << QStringLiteral("Reports")
+                            << QStringLiteral("/data/Reports");
+    QTest::newRow("root and no file") << QStringLiteral("/") << QString() << QStringLiteral("/");
+}
+
+void TestFileManagerPanel::joinPath_withARootFolder_putsNoSecondSeparator()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(platform::joinPath(folder, name), expected);
+}
+
+void TestFileManagerPanel::deleteFolder_asksThenRemovesAnEmptyFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::addColumn<bool>("removedByOthers");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("empty, OK") << QStringLiteral("sub") << MessageAnswer::Ok << false << true
+                               << false;
+    QTest::newRow("empty, Cancel")
+        << QStringLiteral("sub") << MessageAnswer::Cancel << false << false << false;
+    QTest::newRow("not empty, OK")
+        << QStringLiteral("full") << MessageAnswer::Ok << false << false << true;
+    QTest::newRow("removed by another program, OK")
+        << QStringLiteral("sub") << MessageAnswer::Ok << true << false << true;
+}
+
+void TestFileManagerPanel::deleteFolder_asksThenRemovesAnEmptyFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(MessageAnswer, answer);
+    QFETCH(bool, removedByOthers);
+    QFETCH(bool, removed);
+    QFETCH(bool, reported);
+    const QString openFolder = path(folder);
+    QVERIFY(folders()->setPath(openFolder));
+    QCOMPARE(files()->path(), openFolder);
+    if (removedByOthers)
+        QVERIFY(QDir(m_dir->path()).rmdir(folder));
+    DiskTree expected = tree();
+    m_dialogs->answerMessage(answer);
+
+    click("Command19");
+
+    QCOMPARE(m_dialogs->messages().first().text,
+             QStringLiteral("Are you sure to delete ") + openFolder);
+    QCOMPARE(m_dialogs->messages().first().buttons, MessageButtons::OkCancel);
+    QCOMPARE(m_dialogs->messages().size(), reported ? 2 : 1);
+    if (reported)
+        verifyFailureShown({openFolder});
+    if (removed)
+        expected.remove(folder);
+    QCOMPARE(tree(), expected);
+    // A folder that is gone leaves the lists on its parent.
+    const QString nowOpen = QFileInfo::exists(openFolder) ? openFolder : m_dir->path();
+    QCOMPARE(folders()->path(), nowOpen);
+    QCOMPARE(files()->path(), nowOpen);
+    if (nowOpen == m_dir->path())
+        QVERIFY(!folderRows().contains(folder));
+}
+
+void TestFileManagerPanel::deleteFile_deletesTheSelectedFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removedByOthers");
+
+    QTest::newRow("file") << QStringLiteral("a.txt") << false;
+    QTest::newRow("leading dash, space, non-ASCII") << QStringLiteral("-x ü.txt") << false;
+    QTest::newRow("deleted by another program") << QStringLiteral("b.txt") << true;
+}
+
+void TestFileManagerPanel::deleteFile_deletesTheSelectedFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removedByOthers);
+    clickFile(name);
+    if (removedByOthers)
+        QVERIFY(QFile::remove(path(name)));
+    DiskTree expected = tree();
+    expected.remove(name);
+
+    click("Command20");
+
+    QCOMPARE(tree(), expected);
+    QCOMPARE(m_dialogs->messages().size(), removedByOthers ? 1 : 0);
+    if (removedByOthers)
+        verifyFailureShown({path(name)});
+    QVERIFY(!fileRows().contains(name));
+    QVERIFY(fileRows().contains(QStringLiteral("a.txt")) || name == QStringLiteral("a.txt"));
+    QCOMPARE(files()->path(), m_dir->path());
+}
+
+void TestFileManagerPanel::deleteFile_withNoFileSelected_doesNothing()
+{
+    QVERIFY(files()->fileName().isEmpty());
+    const DiskTree before = tree();
+
+    click("Command20");
+
+    QCOMPARE(tree(), before);
+    QVERIFY(m_dialogs->messages().isEmpty());
+}
+
+void TestFileManagerPanel::copyFile_emptiesTheBoxesOnlyOnSuccess_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("written"); // the file in the open folder that gets a.txt's content
+
+    QTest::newRow("new file") << QStringLiteral("{dir}/a.txt") << QStringLiteral("{dir}/c.txt")
+                              << QStringLiteral("c.txt");
+    QTest::newRow("onto an existing file")
+        << QStringLiteral("{dir}/a.txt") << QStringLiteral("{dir}/b.txt")
+        << QStringLiteral("b.txt");
+    QTest::newRow("name with spaces and non-ASCII")
+        << QStringLiteral("{dir}/a.txt") << QStringLiteral("{dir}/ Kopie ü.txt")
+        << QStringLiteral(" Kopie ü.txt");
+    QTest::newRow("onto itself spelled differently")
+        << QStringLiteral("{dir}/a.txt") << QStringLiteral("{dir}/sub/../a.txt") << QString();
+    QTest::newRow("missing source")
+        << QStringLiteral("{dir}/missing.txt") << QStringLiteral("{dir}/c.txt") << QString();
+    QTest::newRow("a folder as source")
+        << QStringLiteral("{dir}/full") << QStringLiteral("{dir}/c.txt") << QString();
+    QTest::newRow("a folder as destination")
+        << QStringLiteral("{dir}/a.txt") << QStringLiteral("{dir}/sub") << QString();
+    QTest::newRow("destination through a regular file")
+        << QStringLiteral("{dir}/a.txt") << QStringLiteral("{dir}/b.txt/c.txt") << QString();
+    QTest::newRow("empty source") << QString() << QStringLiteral("{dir}/c.txt") << QString();
+}
+
+void TestFileManagerPanel::copyFile_emptiesTheBoxesOnlyOnSuccess()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, destination);
+    QFETCH(QString, written);
+    source = expand(source);
+    destination = expand(destination);
+    DiskTree expected = tree();
+    type("Text6", source);
+    type("Text7", destination);
+
+    click("Command21");
+
+    if (written.isEmpty()) {
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        verifyFailureShown({source, destination});
+        QCOMPARE(box("Text6")->text(), source);
+        QCOMPARE(box("Text7")->text(), destination);
+    } else {
+        QVERIFY(m_dialogs->messages().isEmpty());
+        expected.insert(written, expected.value(QStringLiteral("a.txt")));
+        QVERIFY(box("Text6")->text().isEmpty());
+        QVERIFY(box("Text7")->text().isEmpty());
+        QVERIFY(fileRows().contains(written));
+    }
+    QCOMPARE(tree(), expected);
+}
+
+void TestFileManagerPanel::renameItem_keepsTheBoxes_data()
+{
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("moved");
+
+    QTest::newRow("file") << QStringLiteral("a.txt") << QStringLiteral("renamed.txt") << true;
+    QTest::newRow("folder") << QStringLiteral("sub") << QStringLiteral("Ordner ü") << true;
+    QTest::newRow("leading dash") << QStringLiteral("-x ü.txt") << QStringLiteral("-y") << true;
+    QTest::newRow("onto an existing file")
+        << QStringLiteral("a.txt") << QStringLiteral("b.txt") << false;
+    QTest::newRow("folder onto an empty folder")
+        << QStringLiteral("full") << QStringLiteral("sub") << false;
+    QTest::newRow("missing") << QStringLiteral("missing.txt") << QStringLiteral("c.txt") << false;
+    QTest::newRow("into a missing folder")
+        << QStringLiteral("a.txt") << QStringLiteral("missing/a.txt") << false;
+}
+
+void TestFileManagerPanel::renameItem_keepsTheBoxes()
+{
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(bool, moved);
+    DiskTree expected = tree();
+    type("Text8", path(oldName));
+    type("Text9", path(newName));
+
+    click("Command22");
+
+    QCOMPARE(box("Text8")->text(), path(oldName));
+    QCOMPARE(box("Text9")->text(), path(newName));
+    if (moved) {
+        QVERIFY(m_dialogs->messages().isEmpty());
+        expected.insert(newName, expected.take(oldName));
+        const QStringList listed = QFileInfo(path(newName)).isDir() ? folderRows() : fileRows();
+        QVERIFY(listed.contains(newName));
+        QVERIFY(!listed.contains(oldName));
+    } else {
+        QCOMPARE(m_dialogs->messages().size(), 1);
+        verifyFailureShown({path(oldName), path(newName)});
+    }
+    QCOMPARE(tree(), expected);
+}
+
+void TestFileManagerPanel::fileClick_showsTheDateOfTheFile()
+{
+    const QDateTime moment(QDate(2021, 2, 3), QTime(16, 5, 6));
+    QFile file(path(QStringLiteral("b.txt")));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(moment, QFileDevice::FileModificationTime));
+    file.close();
+
+    clickFile(QStringLiteral("b.txt"));
+
+    QCOMPARE(dateText(), platform::dateTimeText(moment));
+}
+
+void TestFileManagerPanel::fileClick_onAVanishedFile_keepsTheDate()
+{
+    clickFile(QStringLiteral("a.txt"));
+    const QString shown = dateText();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(QFile::remove(path(QStringLiteral("b.txt"))));
+
+    clickFile(QStringLiteral("b.txt"));
+
+    QCOMPARE(dateText(), shown);
+    QVERIFY(m_dialogs->messages().isEmpty());
+}
+
+void TestFileManagerPanel::symbolicLinkLoop_isHarmless()
+{
+    QVERIFY(QFile::link(path(QStringLiteral("loop")), path(QStringLiteral("loop"))));
+    QVERIFY(QFile::link(path(QStringLiteral("there")), path(QStringLiteral("back"))));
+    QVERIFY(QFile::link(path(QStringLiteral("back")), path(QStringLiteral("there"))));
+    folders()->refresh();
+    files()->refresh();
+    QVERIFY(fileRows().contains(QStringLiteral("a.txt")));
+    QVERIFY(!folders()->setPath(path(QStringLiteral("loop"))));
+    const DiskTree before = tree();
+    m_dialogs->answerInput(QStringLiteral("loop"));
+
+    click("Command18");
+    clickFile(QStringLiteral("a.txt"));
+    click("Command20");
+
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    verifyFailureShown({path(QStringLiteral("loop"))});
+    DiskTree expected = before;
+    expected.remove(QStringLiteral("a.txt"));
+    QCOMPARE(tree(), expected);
+    QCOMPARE(folders()->path(), m_dir->path());
+}
+
+QTEST_MAIN(TestFileManagerPanel)
+#include "test_filemanagerpanel.moc"
