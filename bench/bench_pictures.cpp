@@ -1,0 +1,286 @@
+// Showing big pictures in the image box, each against a reference measured in the same run:
+// libjpeg-turbo's djpeg decoding at an eighth, giflib's gif2rgb, and reading a BMP's bytes.
+// Peak memory of each load is measured in a child process of its own (Linux).
+//
+// Run: bench_pictures [Google Benchmark options]
+
+#include "platform/pictures.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The size of the image box of the image viewer inside its border.
+const QSize boxSize(209, 265);
+
+// A photograph-like picture: smooth gradients with fine noise, so that the coders work as
+// they do on real photographs rather than on flat colour.
+QImage photograph(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator noise(42);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int grain = int(noise.bounded(24));
+            line[x] = qRgb((x * 255 / size.width() + grain) & 0xff,
+                           (y * 255 / size.height() + grain) & 0xff, ((x + y) / 16 + grain) & 0xff);
+        }
+    }
+    return image;
+}
+
+// Writes a GIF of 256 colours with real LZW coding (codes growing to 12 bits, a clear code
+// when the table is full), as a drawing program would.
+QByteArray gifOf(const QSize& size)
+{
+    QByteArray bytes("GIF89a");
+    const auto word = [&bytes](int value) {
+        bytes.append(char(value & 0xff)).append(char((value >> 8) & 0xff));
+    };
+    word(size.width());
+    word(size.height());
+    bytes.append(char(0xf7)).append('\0').append('\0');
+    for (int index = 0; index < 256; ++index)
+        bytes.append(char(index)).append(char(255 - index)).append(char((index * 7) & 0xff));
+    bytes.append(',');
+    word(0);
+    word(0);
+    word(size.width());
+    word(size.height());
+    bytes.append('\0').append(char(8));
+
+    // Bands of colour with short runs and noise: compresses about as well as a drawing.
+    QRandomGenerator noise(7);
+    const auto pixel = [&](int x, int y) {
+        const int band = ((x / 37) + (y / 23)) & 0xff;
+        return noise.bounded(8) == 0 ? int(noise.bounded(256)) : band;
+    };
+
+    QByteArray codes;
+    quint32 bitBuffer = 0;
+    int bitCount = 0;
+    int codeWidth = 9;
+    const auto put = [&](int code) {
+        bitBuffer |= quint32(code) << bitCount;
+        bitCount += codeWidth;
+        while (bitCount >= 8) {
+            codes.append(char(bitBuffer & 0xff));
+            bitBuffer >>= 8;
+            bitCount -= 8;
+        }
+    };
+    constexpr int clearCode = 256;
+    constexpr int endCode = 257;
+    std::vector<qint16> table(4096 * 256, -1); // (prefix code, next byte) -> code
+    int nextCode = endCode + 1;
+    put(clearCode);
+    int prefix = pixel(0, 0);
+    for (qint64 at = 1; at < qint64(size.width()) * size.height(); ++at) {
+        const int value = pixel(int(at % size.width()), int(at / size.width()));
+        qint16& entry = table[size_t(prefix) * 256 + size_t(value)];
+        if (entry >= 0) {
+            prefix = entry;
+            continue;
+        }
+        put(prefix);
+        if (nextCode < 4096) {
+            entry = qint16(nextCode++);
+            if (nextCode > (1 << codeWidth) && codeWidth < 12)
+                ++codeWidth;
+        } else {
+            put(clearCode);
+            std::fill(table.begin(), table.end(), qint16(-1));
+            nextCode = endCode + 1;
+            codeWidth = 9;
+        }
+        prefix = value;
+    }
+    put(prefix);
+    put(endCode);
+    if (bitCount > 0)
+        codes.append(char(bitBuffer & 0xff));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        bytes.append(char(block.size())).append(block);
+    }
+    bytes.append('\0').append(';');
+    return bytes;
+}
+
+struct Fixtures
+{
+    QTemporaryDir folder;
+    QString jpeg;
+    QString gif;
+    QString bitmap;
+};
+
+bool writeFixtures(Fixtures& fixtures)
+{
+    if (!fixtures.folder.isValid())
+        return false;
+    fixtures.jpeg = fixtures.folder.filePath(QStringLiteral("photo.jpg"));
+    fixtures.gif = fixtures.folder.filePath(QStringLiteral("drawing.gif"));
+    fixtures.bitmap = fixtures.folder.filePath(QStringLiteral("scan.bmp"));
+    if (!photograph({6000, 4000}).save(fixtures.jpeg, "jpeg", 90))
+        return false;
+    if (!photograph({4000, 3000}).save(fixtures.bitmap, "bmp"))
+        return false;
+    QFile gif(fixtures.gif);
+    const QByteArray gifBytes = gifOf({4000, 3000});
+    return gif.open(QIODevice::WriteOnly) && gif.write(gifBytes) == gifBytes.size();
+}
+
+void runTool(benchmark::State& state, const QString& program, const QStringList& arguments)
+{
+    for (auto _ : state) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+            state.SkipWithError(qPrintable(program + QStringLiteral(" failed; is it installed?")));
+            return;
+        }
+    }
+}
+
+void showInBox(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        const platform::Picture picture = platform::loadPicture(path, boxSize);
+        if (!picture.ok()) {
+            state.SkipWithError(qPrintable(picture.error));
+            return;
+        }
+        benchmark::DoNotOptimize(picture.image.constBits());
+    }
+}
+
+void readBytes(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("can't open the BMP");
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+}
+
+// Keeps each run's time so that ratios to the references can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const std::string& measured, const std::string& reference, double goal) const
+    {
+        const auto ours = m_times.find(measured);
+        const auto theirs = m_times.find(reference);
+        if (ours == m_times.end() || theirs == m_times.end() || theirs->second <= 0)
+            return;
+        const double ratio = ours->second / theirs->second;
+        std::printf("%-28s / %-28s = %5.2f  (goal %.1f: %s)\n", measured.c_str(), reference.c_str(),
+                    ratio, goal, ratio <= goal ? "met" : "missed");
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+// The peak memory, in megabytes, of a fresh process of this program showing one picture.
+double peakMegabytesOfLoading(const QString& path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-of"), path});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+}
+
+int reportPeakOfLoading(const QString& path)
+{
+    const platform::Picture picture = platform::loadPicture(path, boxSize);
+    if (!picture.ok())
+        return 1;
+    // The high-water mark of this process's own memory; getrusage's peak would also count the
+    // parent's, which Linux carries over into the child.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            std::printf("%s\n", line.mid(6).trimmed().split(' ').first().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--peak-of")
+        return reportPeakOfLoading(QString::fromLocal8Bit(argv[2]));
+
+    benchmark::Initialize(&argc, argv);
+    Fixtures fixtures;
+    if (!writeFixtures(fixtures)) {
+        std::fprintf(stderr, "can't write the pictures into a temporary folder\n");
+        return 1;
+    }
+
+    const auto add = [](const char* name, auto function) {
+        return benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
+    add("jpeg_6000x4000/box", [&](benchmark::State& state) { showInBox(state, fixtures.jpeg); });
+    add("jpeg_6000x4000/djpeg_1_8", [&](benchmark::State& state) {
+        runTool(state, QStringLiteral("djpeg"),
+                {QStringLiteral("-scale"), QStringLiteral("1/8"), QStringLiteral("-outfile"),
+                 QProcess::nullDevice(), fixtures.jpeg});
+    });
+    add("gif_4000x3000/box", [&](benchmark::State& state) { showInBox(state, fixtures.gif); });
+    add("gif_4000x3000/gif2rgb", [&](benchmark::State& state) {
+        runTool(state, QStringLiteral("gif2rgb"),
+                {QStringLiteral("-1"), QStringLiteral("-o"), QProcess::nullDevice(), fixtures.gif});
+    });
+    add("bmp_4000x3000/box", [&](benchmark::State& state) { showInBox(state, fixtures.bitmap); });
+    add("bmp_4000x3000/read_bytes",
+        [&](benchmark::State& state) { readBytes(state, fixtures.bitmap); });
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nRatios to the references:\n");
+    reporter.printRatio("jpeg_6000x4000/box", "jpeg_6000x4000/djpeg_1_8", 1.1);
+    reporter.printRatio("gif_4000x3000/box", "gif_4000x3000/gif2rgb", 1.3);
+    reporter.printRatio("bmp_4000x3000/box", "bmp_4000x3000/read_bytes", 5.0);
+
+    std::printf("\nPeak memory of a process showing one picture (goal under 100 MB):\n");
+    for (const QString& path : {fixtures.jpeg, fixtures.gif, fixtures.bitmap})
+        std::printf("%-14s %6.1f MB\n", qPrintable(QFileInfo(path).fileName()),
+                    peakMegabytesOfLoading(path));
+    return 0;
+}
