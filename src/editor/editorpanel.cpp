@@ -1,15 +1,423 @@
 #include "editorpanel.h"
 
+#include "editor/editingbox.h"
+#include "editor/loadprogress.h"
 #include "platform/fonts.h"
+#include "platform/lists.h"
+#include "platform/paths.h"
 #include "platform/twips.h"
 
-EditorPanel::EditorPanel(platform::Dialogs& /*unused*/, QWidget* parent) : QGroupBox(QStringLiteral("Text Editor"), parent)
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString fileNamePlaceholder()
 {
-    setObjectName(QStringLiteral("Frame2"));
-    setGeometry(platform::twipsRect(120, 1680, 11775, 6135));
-    setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+    return QStringLiteral("Name of the File!!!");
 }
 
-void EditorPanel::fillDocumentPath() {}
+QString saveFolderPlaceholder()
+{
+    return QStringLiteral("Path to store the file in!!!");
+}
 
-void EditorPanel::hideSaveChanges() {}
+template <typename Control>
+Control* place(Control* control, const QString& name, const QRect& geometry, const QFont& font)
+{
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    control->setFont(font);
+    return control;
+}
+
+// The window's default font, for controls that have none of their own. Every property is
+// marked as set, so that the frame's bold caption font does not pass down to them.
+QFont windowDefaultFont(const QWidget* widget)
+{
+    QFont font = QApplication::font(widget);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+// The style buttons show their own style in their caption.
+QFont styleButtonFont(bool bold, bool italic, bool underline, bool strikeOut)
+{
+    QFont font = platform::designFont(platform::msSansSerif(), 8.25, bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    return font;
+}
+
+// Change handlers write only a differing text, so that no chain of changes can start.
+void writeIfDifferent(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+bool sameFolder(const QString& first, const QString& second)
+{
+    return QDir::cleanPath(QFileInfo(first).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(second).absoluteFilePath());
+}
+
+} // namespace
+
+EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
+    : QGroupBox(QStringLiteral("Text Editor"), parent), m_dialogs(dialogs)
+{
+    using platform::twipsRect;
+    setObjectName(QStringLiteral("Frame2"));
+    setGeometry(twipsRect(120, 1680, 11775, 6135));
+    setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+    const QFont plain = windowDefaultFont(this);
+
+    const auto button = [this, &plain](const QString& name, const QString& caption,
+                                       const QRect& geometry) {
+        return place(new QPushButton(caption, this), name, geometry, plain);
+    };
+    const auto box = [this, &plain](const QString& name, const QString& text,
+                                    const QString& accessibleName, const QRect& geometry) {
+        auto* lineEdit = place(new QLineEdit(text, this), name, geometry, plain);
+        lineEdit->setAccessibleName(accessibleName);
+        return lineEdit;
+    };
+
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Open File"),
+                      twipsRect(240, 480, 975, 375));
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("New File"),
+                      twipsRect(1440, 480, 975, 375));
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("Save File"),
+                      twipsRect(2640, 480, 1095, 375));
+    Command10 =
+        button(QStringLiteral("Command10"), QStringLiteral("Bold"), twipsRect(3960, 240, 975, 375));
+    Command10->setFont(styleButtonFont(true, false, false, false));
+    Command11 = button(QStringLiteral("Command11"), QStringLiteral("Italic"),
+                       twipsRect(4920, 240, 1095, 375));
+    Command11->setFont(styleButtonFont(false, true, false, false));
+    Command12 = button(QStringLiteral("Command12"), QStringLiteral("Underline"),
+                       twipsRect(6000, 240, 1095, 375));
+    Command12->setFont(styleButtonFont(false, false, true, false));
+    Command13 = button(QStringLiteral("Command13"), QStringLiteral("Strikeout"),
+                       twipsRect(7080, 240, 975, 375));
+    Command13->setFont(styleButtonFont(false, false, false, true));
+    Command14 = button(QStringLiteral("Command14"), QStringLiteral("Normal"),
+                       twipsRect(3960, 600, 975, 375));
+    Command15 = button(QStringLiteral("Command15"), QStringLiteral("Font Color"),
+                       twipsRect(4920, 600, 1095, 375));
+    Command17 = button(QStringLiteral("Command17"), QStringLiteral("Font Size"),
+                       twipsRect(6000, 600, 1095, 375));
+    Command16 = button(QStringLiteral("Command16"), QStringLiteral("Font Face"),
+                       twipsRect(7080, 600, 975, 375));
+
+    Text1 = place(new editor::EditingBox(this), QStringLiteral("Text1"),
+                  twipsRect(720, 1200, 7335, 3855), plain);
+    Text1->setAccessibleName(QStringLiteral("Document text"));
+
+    Drive1 = place(new platform::DriveList(this), QStringLiteral("Drive1"),
+                   twipsRect(8400, 480, 2535, 315), plain);
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    Dir1 = place(new platform::DirList(this), QStringLiteral("Dir1"),
+                 twipsRect(8400, 1080, 2535, 1890), plain);
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
+    File1 = place(new platform::FileList(this), QStringLiteral("File1"),
+                  twipsRect(8400, 3240, 2535, 1650), plain);
+    File1->setAccessibleName(QStringLiteral("Files"));
+    Combo1 = place(new QComboBox(this), QStringLiteral("Combo1"), twipsRect(8400, 5040, 2415, 315),
+                   plain);
+    Combo1->setEditable(true);
+    // Typing only filters the file list; it never adds an entry to the box.
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setAccessibleName(QStringLiteral("File pattern"));
+
+    Command9 = button(QStringLiteral("Command9"), QStringLiteral("Save Changes"),
+                      twipsRect(360, 5160, 1455, 375));
+    Command9->hide();
+    Text2 = box(QStringLiteral("Text2"), fileNamePlaceholder(), QStringLiteral("File name"),
+                twipsRect(2160, 5160, 2175, 375));
+    Text2->hide();
+    Text3 = box(QStringLiteral("Text3"), saveFolderPlaceholder(),
+                QStringLiteral("Folder to store the file in"), twipsRect(4560, 5160, 2655, 375));
+    Text3->hide();
+    Text4 = box(QStringLiteral("Text4"), QString(), QStringLiteral("Document path"),
+                twipsRect(2520, 5640, 4095, 375));
+    Command5 = button(QStringLiteral("Command5"), QStringLiteral("Save"),
+                      twipsRect(7080, 5640, 1575, 375));
+    Command5->hide();
+
+    m_document.startNew();
+    arrangeTabOrder();
+
+    connect(Drive1, &platform::DriveList::driveChanged, this, &EditorPanel::Drive1_Change);
+    connect(Dir1, &platform::DirList::pathChanged, this, &EditorPanel::Dir1_Change);
+    connect(File1, &platform::FileList::fileClicked, this, &EditorPanel::File1_Click);
+    connect(Combo1, &QComboBox::editTextChanged, this, &EditorPanel::Combo1_Change);
+    connect(Text4, &QLineEdit::textChanged, this, &EditorPanel::Text4_Change);
+    connect(Text3, &QLineEdit::textChanged, this, &EditorPanel::Text3_Change);
+
+    connect(Command2, &QPushButton::clicked, this, &EditorPanel::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &EditorPanel::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &EditorPanel::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &EditorPanel::Command5_Click);
+    connect(Command9, &QPushButton::clicked, this, &EditorPanel::Command9_Click);
+
+    connect(Command10, &QPushButton::clicked, this, &EditorPanel::Command10_Click);
+    connect(Command11, &QPushButton::clicked, this, &EditorPanel::Command11_Click);
+    connect(Command12, &QPushButton::clicked, this, &EditorPanel::Command12_Click);
+    connect(Command13, &QPushButton::clicked, this, &EditorPanel::Command13_Click);
+    connect(Command14, &QPushButton::clicked, this, &EditorPanel::Command14_Click);
+    connect(Command15, &QPushButton::clicked, this, &EditorPanel::Command15_Click);
+    connect(Command16, &QPushButton::clicked, this, &EditorPanel::Command16_Click);
+    connect(Command17, &QPushButton::clicked, this, &EditorPanel::Command17_Click);
+}
+
+// Row by row from the top, left to right within a row.
+void EditorPanel::arrangeTabOrder()
+{
+    const QList<QWidget*> order{Command10, Command11, Command12, Command13, Command2,  Command3,
+                                Command4,  Drive1,    Command14, Command15, Command17, Command16,
+                                Dir1,      Text1,     File1,     Combo1,    Command9,  Text2,
+                                Text3,     Text4,     Command5};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void EditorPanel::fillDocumentPath()
+{
+    writeIfDifferent(Text4, platform::joinPath(Dir1->path(), QString()));
+}
+
+void EditorPanel::hideSaveChanges()
+{
+    Command9->hide();
+}
+
+editor::EditorLook EditorPanel::currentLook() const
+{
+    return Text1->look();
+}
+
+QString EditorPanel::selectionPath() const
+{
+    return platform::joinPath(Dir1->path(), File1->fileName());
+}
+
+// A drive that can't be opened leaves the lists on the previous folder.
+void EditorPanel::Drive1_Change()
+{
+    platform::followDrive(*Drive1, *Dir1);
+    writeIfDifferent(Text4, Dir1->path());
+}
+
+void EditorPanel::Dir1_Change()
+{
+    File1->setPath(Dir1->path());
+    writeIfDifferent(Text4, selectionPath());
+    if (m_saveFolderShown)
+        writeIfDifferent(Text3, platform::joinPath(Dir1->path(), QString()));
+}
+
+void EditorPanel::File1_Click()
+{
+    writeIfDifferent(Text4, selectionPath());
+}
+
+// A pattern the list refuses leaves the previous one in force.
+void EditorPanel::Combo1_Change(const QString& text)
+{
+    File1->setPattern(text);
+}
+
+// The box always shows the selection: typing into it undoes itself.
+void EditorPanel::Text4_Change()
+{
+    writeIfDifferent(Text4, selectionPath());
+}
+
+// A separator typed after the drive's root is taken back. The drive value here is the
+// volume's root path, which may already end in a separator, so the root is compared with
+// exactly one.
+void EditorPanel::Text3_Change()
+{
+    const QString root = platform::joinPath(Drive1->drive(), QString());
+    if (Text3->text() == root + platform::pathSeparator())
+        Text3->setText(root);
+}
+
+void EditorPanel::showFailure(const editor::DocumentError& error)
+{
+    m_dialogs.messageBox(editor::failureMessage(error), platform::MessageButtons::Ok);
+}
+
+// The box keeps its text unless the whole file was read.
+void EditorPanel::Command2_Click()
+{
+    const QString path = Text4->text();
+    editor::DocumentFileReader reader;
+    if (auto failure = reader.open(path)) {
+        showFailure(*failure);
+        return;
+    }
+    const qint64 size = reader.size();
+    editor::LoadProgress progress(*this, path, 2 * size);
+    while (!reader.atEnd()) {
+        if (auto failure = reader.readPiece()) {
+            showFailure(*failure);
+            return;
+        }
+        progress.advance(reader.bytesRead());
+    }
+    const QByteArray bytes = reader.takeBytes();
+    const editor::DocumentShape shape = editor::shapeOf(bytes);
+    const bool loaded = Text1->loadBytes(
+        bytes, shape.utf8, [&progress, size](qint64 done) { progress.advance(size + done); });
+    if (!loaded) {
+        m_document.startNew();
+        Text1->setLineEnd(m_document.lineEnd());
+        showFailure({QStringLiteral("The document could not be opened."), path,
+                     QStringLiteral("There is not enough memory to hold it.")});
+        return;
+    }
+    m_document.opened(path, shape);
+    Text1->setLineEnd(m_document.lineEnd());
+    Command9->show();
+}
+
+void EditorPanel::Command3_Click()
+{
+    Text1->clearDocument();
+    m_document.startNew();
+    Text1->setLineEnd(m_document.lineEnd());
+    Text2->show();
+    showSaveFolder();
+    Command5->hide();
+    Command9->hide();
+}
+
+void EditorPanel::Command4_Click()
+{
+    showSaveFolder();
+    Text2->show();
+    Text4->show();
+    Command5->show();
+    Command9->show();
+}
+
+void EditorPanel::showSaveFolder()
+{
+    Text3->show();
+    m_saveFolderShown = true;
+}
+
+// Nothing is written until both boxes have been filled in.
+void EditorPanel::Command5_Click()
+{
+    const QString name = Text2->text();
+    const QString folder = Text3->text();
+    if (name.isEmpty() || name == fileNamePlaceholder()) {
+        m_dialogs.messageBox(
+            QStringLiteral("Nothing was saved: type the name of the file into the box \"%1\".")
+                .arg(fileNamePlaceholder()),
+            platform::MessageButtons::Ok);
+        return;
+    }
+    if (folder.isEmpty() || folder == saveFolderPlaceholder()) {
+        m_dialogs.messageBox(QStringLiteral("Nothing was saved: type or pick the folder to "
+                                            "store the file in, in the box \"%1\".")
+                                 .arg(saveFolderPlaceholder()),
+                             platform::MessageButtons::Ok);
+        return;
+    }
+    save(platform::joinPath(folder, name));
+}
+
+// Writes only to the document's own file, never to whatever the browser shows at the moment.
+void EditorPanel::Command9_Click()
+{
+    const QString path = m_document.filePath();
+    if (path.isEmpty()) {
+        m_dialogs.messageBox(QStringLiteral("Nothing was saved: this document has no file yet. "
+                                            "Use \"Save File\" and \"Save\" to store it."),
+                             platform::MessageButtons::Ok);
+        return;
+    }
+    if (save(path))
+        Command9->hide();
+}
+
+// A file made in the folder that the file list shows is listed at once.
+bool EditorPanel::save(const QString& path)
+{
+    const bool existed = QFileInfo::exists(path);
+    if (auto failure = m_document.saveAs(path, Text1->bytes())) {
+        showFailure(*failure);
+        return false;
+    }
+    if (!existed && sameFolder(QFileInfo(path).absolutePath(), File1->path()))
+        File1->refresh();
+    return true;
+}
+
+void EditorPanel::changeLook(const std::function<void(editor::EditorLook&)>& change)
+{
+    editor::EditorLook look = Text1->look();
+    change(look);
+    Text1->setLook(look);
+}
+
+void EditorPanel::Command10_Click()
+{
+    changeLook([](editor::EditorLook& look) { look.bold = true; });
+}
+
+void EditorPanel::Command11_Click()
+{
+    changeLook([](editor::EditorLook& look) { look.italic = true; });
+}
+
+void EditorPanel::Command12_Click()
+{
+    changeLook([](editor::EditorLook& look) { look.underline = true; });
+}
+
+void EditorPanel::Command13_Click()
+{
+    changeLook([](editor::EditorLook& look) { look.strikeout = true; });
+}
+
+void EditorPanel::Command14_Click()
+{
+    Text1->setLook(editor::normalLook());
+}
+
+// An answer that names no palette colour leaves the colour as it was.
+void EditorPanel::Command15_Click()
+{
+    const QString answer = m_dialogs.inputBox(
+        QStringLiteral("Specify the Color in QBColor (1 to 15)"), QStringLiteral("Font Color"));
+    if (const std::optional<QColor> colour = editor::colourFromAnswer(answer))
+        changeLook([&colour](editor::EditorLook& look) { look.colour = *colour; });
+}
+
+// The empty answer of Cancel leaves the face as it was.
+void EditorPanel::Command16_Click()
+{
+    const QString answer =
+        m_dialogs.inputBox(QStringLiteral("Specify the Font Name"), QStringLiteral("Font Face"));
+    if (!answer.isEmpty())
+        changeLook([&answer](editor::EditorLook& look) { look.face = answer; });
+}
+
+void EditorPanel::Command17_Click()
+{
+    const QString answer = m_dialogs.inputBox(QStringLiteral("Specify the size of the text"),
+                                              QStringLiteral("Font Size"));
+    if (const std::optional<float> size = editor::sizeFromAnswer(answer))
+        changeLook([&size](editor::EditorLook& look) { look.pointSize = *size; });
+}

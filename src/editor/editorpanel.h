@@ -1,9 +1,29 @@
 #pragma once
 
-#include <QGroupBox>
-
+#include "editor/document.h"
+#include "editor/editorlook.h"
 #include "platform/dialogs.h"
 
+#include <functional>
+#include <QGroupBox>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class DirList;
+class DriveList;
+class FileList;
+} // namespace platform
+
+namespace editor {
+class EditingBox;
+}
+
+// The text editor: a drive, folder and file browser that keeps the document path box on the
+// selected file, the document commands that move text between the editing box and files, and
+// the formatting commands that set the look of the whole box.
 class EditorPanel : public QGroupBox
 {
     Q_OBJECT
@@ -17,4 +37,68 @@ public:
 
     // Switching panels hides "Save Changes".
     void hideSaveChanges();
+
+    // The look of the editing box, as the formatting commands left it.
+    editor::EditorLook currentLook() const;
+
+private:
+    void arrangeTabOrder();
+
+    // The browser.
+    void Drive1_Change();
+    void Dir1_Change();
+    void File1_Click();
+    void Combo1_Change(const QString& text);
+    void Text4_Change();
+    void Text3_Change();
+    QString selectionPath() const;
+
+    // The document commands.
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command9_Click();
+    void showSaveFolder();
+    bool save(const QString& path);
+    void showFailure(const editor::DocumentError& error);
+
+    // The formatting commands.
+    void Command10_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void Command13_Click();
+    void Command14_Click();
+    void Command15_Click();
+    void Command16_Click();
+    void Command17_Click();
+    void changeLook(const std::function<void(editor::EditorLook&)>& change);
+
+    platform::Dialogs& m_dialogs;
+    editor::Document m_document;
+    // Set once "New File" or "Save File" has shown the save-folder box; from then on the box
+    // follows the folder list.
+    bool m_saveFolderShown = false;
+
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command10 = nullptr;
+    QPushButton* Command11 = nullptr;
+    QPushButton* Command12 = nullptr;
+    QPushButton* Command13 = nullptr;
+    QPushButton* Command14 = nullptr;
+    QPushButton* Command15 = nullptr;
+    QPushButton* Command17 = nullptr;
+    QPushButton* Command16 = nullptr;
+    editor::EditingBox* Text1 = nullptr;
+    platform::DriveList* Drive1 = nullptr;
+    platform::DirList* Dir1 = nullptr;
+    platform::FileList* File1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QPushButton* Command5 = nullptr;
 };

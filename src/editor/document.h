@@ -1,0 +1,117 @@
+#pragma once
+
+#include <optional>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+namespace editor {
+
+// The documents the editing box takes: its positions are 32-bit, and a gibibyte already needs
+// about three times its size in memory while it is opened.
+inline constexpr qint64 maximumDocumentBytes = qint64{1} << 30;
+
+enum class LineEnd
+{
+    CrLf,
+    Lf
+};
+
+// The bytes of one line end.
+QByteArrayView lineEndBytes(LineEnd lineEnd);
+
+// Why reading or writing a document failed: what could not be done, the path as given and the
+// reason (the system's, or ours for a file too large).
+struct DocumentError
+{
+    QString action;
+    QString path;
+    QString reason;
+};
+
+// The text that tells the user of a failure: the action, the path in native separators on a
+// line of its own, and the reason.
+QString failureMessage(const DocumentError& error);
+
+// What the bytes of an opened file say about how to show and save them.
+struct DocumentShape
+{
+    // Valid UTF-8; otherwise each byte is one character of an 8-bit code page.
+    bool utf8 = true;
+    // The first line end's style; CR LF when there is none.
+    LineEnd lineEnd = LineEnd::CrLf;
+    // Whether the last byte ends a line (LF, or a lone CR).
+    bool endsWithLineEnd = false;
+};
+
+bool isValidUtf8(QByteArrayView bytes);
+DocumentShape shapeOf(QByteArrayView bytes);
+
+// Reads a whole document file in pieces, so that the window can be kept painting between
+// them. The file stays open only as long as the reader lives.
+class DocumentFileReader
+{
+public:
+    static constexpr qint64 pieceBytes = qint64{8} << 20;
+
+    // Opens the file and takes its size; refuses folders and files too large for the box.
+    std::optional<DocumentError> open(const QString& path);
+
+    qint64 size() const { return m_bytes.size(); }
+    qint64 bytesRead() const { return m_bytesRead; }
+    bool atEnd() const { return m_bytesRead >= m_bytes.size(); }
+
+    // Reads the next piece. A file that shrinks while it is read is a failure: the bytes would
+    // not be the file's.
+    std::optional<DocumentError> readPiece();
+
+    // The bytes read; call once, at the end.
+    QByteArray takeBytes() { return std::move(m_bytes); }
+
+private:
+    std::optional<DocumentError> failure(const QString& reason) const;
+
+    QFile m_file;
+    QString m_path;
+    QByteArray m_bytes;
+    qint64 m_bytesRead = 0;
+};
+
+// The document of the editing box: which file it belongs to and how its text is saved. The
+// text itself lives in the box.
+class Document
+{
+public:
+    // The file that Open read or Save last wrote; empty for a new document.
+    QString filePath() const { return m_filePath; }
+    LineEnd lineEnd() const { return m_lineEnd; }
+
+    // A new document: no file, CR LF line ends, and a line end after the last line on saving.
+    void startNew();
+
+    // A document read from the file, keeping its line ends and its ending as the file had them,
+    // so that saving unchanged text gives back the same bytes.
+    void opened(const QString& path, const DocumentShape& shape);
+
+    // Writes the text as it is, followed by a line end where the text needs one, through a file
+    // that replaces the old one only when it is whole. On success the file becomes the
+    // document's own.
+    std::optional<DocumentError> saveAs(const QString& path, QByteArrayView text);
+
+    // The bytes written after the text: one line end when the text does not already end in
+    // one; none for an opened document whose file did not end in one either.
+    QByteArrayView endingFor(QByteArrayView text) const;
+
+private:
+    QString m_filePath;
+    LineEnd m_lineEnd = LineEnd::CrLf;
+    bool m_endsWithLineEnd = true;
+};
+
+// Writes the bytes through QSaveFile: a failure leaves an existing file as it was, and an
+// existing file keeps its permissions.
+std::optional<DocumentError> writeDocumentFile(const QString& path, QByteArrayView text,
+                                               QByteArrayView ending);
+
+} // namespace editor
