@@ -6,17 +6,28 @@
 #include "platform/paths.h"
 #include "platform/twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
+// The window's default font, for controls that have none of their own. Every property is
+// marked as set, so that the frame's bold caption font does not pass down to them.
+QFont windowDefaultFont(const QWidget* widget)
+{
+    QFont font = QApplication::font(widget);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
 template <typename Control>
 Control* place(Control* control, const QString& name, const QRect& geometry)
 {
     control->setObjectName(name);
     control->setGeometry(geometry);
+    control->setFont(windowDefaultFont(control));
     return control;
 }
 
@@ -55,7 +66,7 @@ FileManagerPanel::FileManagerPanel(platform::Dialogs& dialogs, QWidget* parent)
     using platform::twipsRect;
     setObjectName(QStringLiteral("Frame5"));
     setGeometry(twipsRect(120, 1440, 11535, 6495));
-    // The controls inside take the frame's font; none has one of its own.
+    // The frame's font is for its caption only.
     setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
 
     Command18 = makeButton(QStringLiteral("Command18"), QStringLiteral("Create Folder"),

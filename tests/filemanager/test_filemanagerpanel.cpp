@@ -8,6 +8,7 @@
 #include "scripteddialogs.h"
 
 #include <memory>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,8 +174,9 @@ void TestFileManagerPanel::frame_hasItsCaptionPlaceAndFont()
     QCOMPARE(m_panel->font().family(), expected.family());
     QCOMPARE(m_panel->font().pointSizeF(), expected.pointSizeF());
     QVERIFY(m_panel->font().bold());
-    // The controls inside have no font of their own: they show the frame's.
-    QCOMPARE(control<QPushButton>(QStringLiteral("Command18"))->font(), m_panel->font());
+    // The frame's bold font is its caption's; the controls inside show the window's font.
+    for (const QWidget* child : m_panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(child->font(), QApplication::font(child));
 }
 
 void TestFileManagerPanel::controls_standInTheirPlaces_data()
