@@ -41,11 +41,11 @@ struct Probe
 };
 
 // The tests' metafiles double as the fuzzer's seed corpus: with WMF_SEED_CORPUS naming a
-// folder, each one is written there under its test row's name.
+// folder, each one up to 16 KB is written there under its test row's name.
 void keepAsSeed(const QByteArray& data)
 {
     const QString folder = qEnvironmentVariable("WMF_SEED_CORPUS");
-    if (folder.isEmpty()) {
+    if (folder.isEmpty() || data.size() > 16 * 1024) {
         return;
     }
     QString name = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
@@ -827,7 +827,7 @@ void TestWmf::hostileRecordsAreSurvived()
     QFETCH(bool, partial);
     QFETCH(bool, leftHalfDrawn);
 
-    keepAsSeed(data.size() < 100'000 ? data : data.left(100'000));
+    keepAsSeed(data);
     QImage image(box, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

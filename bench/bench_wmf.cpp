@@ -1,0 +1,263 @@
+// A metafile of 100,000 records (shapes, pens, brushes) rendered into the image viewer's box,
+// against Qt drawing the same primitives straight into an image of that size. Prints the ratio
+// of the two times at the end; the goal is under 3.
+
+#include "metafilewriter.h"
+#include "platform/wmf.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QSize boxSize(209, 265); // the picture box, 3135 x 3975 twips
+constexpr int unitsPerPixel = 10;
+constexpr int recordTarget = 100'000;
+
+enum class Kind
+{
+    Rectangle,
+    Ellipse,
+    RoundRect,
+    Polygon,
+    Polyline,
+    Line
+};
+
+struct Shape
+{
+    Kind kind;
+    QList<QPoint> points; // two corners for boxes, the vertices otherwise
+};
+
+// Shapes drawn with one pen and one brush, made before and deleted after them.
+struct Group
+{
+    int penStyle;
+    int penWidth; // logical units
+    QRgb penColor;
+    int brushStyle;
+    int hatch;
+    QRgb brushColor;
+    std::vector<Shape> shapes;
+};
+
+QPoint randomPoint(QRandomGenerator& random)
+{
+    return {random.bounded(boxSize.width() * unitsPerPixel),
+            random.bounded(boxSize.height() * unitsPerPixel)};
+}
+
+QRgb randomColor(QRandomGenerator& random)
+{
+    return qRgb(random.bounded(256), random.bounded(256), random.bounded(256));
+}
+
+// Each group takes 6 records for its objects and one per shape, 8 shapes a group.
+std::vector<Group> makeGroups()
+{
+    QRandomGenerator random(20260305);
+    std::vector<Group> groups;
+    int records = 0;
+    while (records < recordTarget) {
+        Group group;
+        group.penStyle = random.bounded(3); // solid, dash, dot
+        group.penWidth = group.penStyle == 0 ? random.bounded(4) * unitsPerPixel : 0;
+        group.penColor = randomColor(random);
+        group.brushStyle = random.bounded(3); // solid, null, hatched
+        group.hatch = random.bounded(6);
+        group.brushColor = randomColor(random);
+        for (int index = 0; index < 8; ++index) {
+            Shape shape{Kind(random.bounded(6)), {}};
+            const QPoint corner = randomPoint(random);
+            const QPoint size(random.bounded(400) + 10, random.bounded(400) + 10);
+            const int pointCount =
+                shape.kind == Kind::Polygon || shape.kind == Kind::Polyline ? 6 : 2;
+            shape.points << corner;
+            for (int point = 1; point < pointCount; ++point) {
+                shape.points << (pointCount == 2 ? corner + size : randomPoint(random));
+            }
+            group.shapes.push_back(shape);
+        }
+        records += 6 + int(group.shapes.size()) + 1;
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+QByteArray makeMetafile(const std::vector<Group>& groups)
+{
+    MetafileWriter writer;
+    writer.windowOrigin(0, 0).windowExtent(boxSize.width() * unitsPerPixel,
+                                           boxSize.height() * unitsPerPixel);
+    for (const Group& group : groups) {
+        writer.pen(group.penStyle, group.penWidth, group.penColor).select(0);
+        writer.brush(group.brushStyle, group.brushColor, group.hatch).select(1);
+        for (const Shape& shape : group.shapes) {
+            const QPoint a = shape.points.value(0);
+            const QPoint b = shape.points.value(1);
+            switch (shape.kind) {
+            case Kind::Rectangle:
+                writer.rectangle(a.x(), a.y(), b.x(), b.y());
+                break;
+            case Kind::Ellipse:
+                writer.ellipse(a.x(), a.y(), b.x(), b.y());
+                break;
+            case Kind::RoundRect:
+                writer.roundRect(a.x(), a.y(), b.x(), b.y(), 60, 60);
+                break;
+            case Kind::Polygon:
+                writer.polygon(shape.points);
+                break;
+            case Kind::Polyline:
+                writer.polygon(shape.points, MetafileWriter::Polyline);
+                break;
+            case Kind::Line:
+                writer.moveTo(a.x(), a.y()).lineTo(b.x(), b.y());
+                break;
+            }
+        }
+        writer.remove(0).remove(1);
+    }
+    return writer.bytes();
+}
+
+// The pen and brush Qt is given for a group: what a careful hand-written drawing would use.
+QPen directPen(const Group& group)
+{
+    QPen pen(QColor(group.penColor), std::max(1, group.penWidth / unitsPerPixel));
+    pen.setCosmetic(true);
+    if (group.penStyle == 1) {
+        pen.setDashPattern({18, 6});
+    } else if (group.penStyle == 2) {
+        pen.setDashPattern({3, 3});
+    }
+    return pen;
+}
+
+QBrush directBrush(const Group& group)
+{
+    static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
+                                             Qt::FDiagPattern, Qt::BDiagPattern,
+                                             Qt::CrossPattern, Qt::DiagCrossPattern};
+    switch (group.brushStyle) {
+    case 1:
+        return Qt::NoBrush;
+    case 2:
+        return QBrush(QColor(group.brushColor), hatches[group.hatch]);
+    default:
+        return QBrush(QColor(group.brushColor));
+    }
+}
+
+QImage drawDirectly(const std::vector<Group>& groups)
+{
+    QImage image(boxSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setBackground(Qt::white);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.scale(1.0 / unitsPerPixel, 1.0 / unitsPerPixel);
+    for (const Group& group : groups) {
+        painter.setPen(directPen(group));
+        painter.setBrush(directBrush(group));
+        for (const Shape& shape : group.shapes) {
+            const QRect box(shape.points.value(0), shape.points.value(1));
+            switch (shape.kind) {
+            case Kind::Rectangle:
+                painter.drawRect(box);
+                break;
+            case Kind::Ellipse:
+                painter.drawEllipse(box);
+                break;
+            case Kind::RoundRect:
+                painter.drawRoundedRect(box, 30, 30);
+                break;
+            case Kind::Polygon:
+                painter.drawPolygon(shape.points.constData(), int(shape.points.size()));
+                break;
+            case Kind::Polyline:
+                painter.drawPolyline(shape.points.constData(), int(shape.points.size()));
+                break;
+            case Kind::Line:
+                painter.drawLine(shape.points.value(0), shape.points.value(1));
+                break;
+            }
+        }
+    }
+    return image;
+}
+
+const std::vector<Group>& groups()
+{
+    static const std::vector<Group> made = makeGroups();
+    return made;
+}
+
+void renderMetafile(benchmark::State& state)
+{
+    const QByteArray data = makeMetafile(groups());
+    for (auto _ : state) {
+        const platform::Picture picture = platform::renderMetafile(data, boxSize);
+        benchmark::DoNotOptimize(picture.image.constBits());
+    }
+    state.counters["bytes"] = double(data.size());
+}
+BENCHMARK(renderMetafile)->Unit(benchmark::kMillisecond);
+
+void drawSamePrimitivesWithQt(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const QImage image = drawDirectly(groups());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(drawSamePrimitivesWithQt)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per run so that the ratio can be printed after them.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time(const std::string& name) const
+    {
+        const auto found = m_times.find(name);
+        return found == m_times.end() ? 0 : found->second;
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double metafile = reporter.time("renderMetafile");
+    const double direct = reporter.time("drawSamePrimitivesWithQt");
+    if (metafile > 0 && direct > 0) {
+        std::printf("metafile / direct drawing: %.2f (goal: under 3)\n", metafile / direct);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
