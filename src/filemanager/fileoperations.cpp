@@ -219,13 +219,13 @@ OperationResult copyFile(const QString& source, const QString& destination)
             return failure(action, paths, reason);
         }
     }
+    // Set before the new file is put in place, so it never shows other permissions. Best
+    // effort: some file systems keep none, and the content is what counts. The "user" bits say
+    // what this process may do; set, they would count as the owner's.
+    const QFile::Permissions processBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    output.setPermissions(input.permissions() & ~processBits);
     if (!output.commit())
         return failure(action, paths, output.errorString());
-    // Set on the finished file, as the temporary one is kept writable until it is put in place.
-    // Best effort: some file systems keep no permissions, and the content is what counts.
-    // The "user" bits say what this process may do; set, they would count as the owner's.
-    const QFile::Permissions processBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
-    QFile::setPermissions(destination, input.permissions() & ~processBits);
     return std::nullopt;
 }
 
