@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using platform::MessageAnswer;
 using platform::MessageButtons;
@@ -46,6 +47,7 @@ private slots:
     void deleteFile_withNoFileSelected_doesNothing();
     void copyFile_emptiesTheBoxesOnlyOnSuccess_data();
     void copyFile_emptiesTheBoxesOnlyOnSuccess();
+    void copyFile_ontoAReadOnlyFile_isReported();
     void renameItem_keepsTheBoxes_data();
     void renameItem_keepsTheBoxes();
     void fileClick_showsTheDateOfTheFile();
@@ -508,6 +510,23 @@ void TestFileManagerPanel::copyFile_emptiesTheBoxesOnlyOnSuccess()
         QVERIFY(fileRows().contains(written));
     }
     QCOMPARE(tree(), expected);
+}
+
+void TestFileManagerPanel::copyFile_ontoAReadOnlyFile_isReported()
+{
+    if (::geteuid() == 0)
+        QSKIP("permission bits don't stop root");
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("b.txt")), QFile::ReadOwner));
+    const DiskTree before = tree();
+    type("Text6", path(QStringLiteral("a.txt")));
+    type("Text7", path(QStringLiteral("b.txt")));
+
+    click("Command21");
+
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    verifyFailureShown({path(QStringLiteral("a.txt")), path(QStringLiteral("b.txt"))});
+    QCOMPARE(box("Text7")->text(), path(QStringLiteral("b.txt")));
+    QCOMPARE(tree(), before);
 }
 
 void TestFileManagerPanel::renameItem_keepsTheBoxes_data()
