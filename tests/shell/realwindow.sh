@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The main window on a real X display with a window manager: it opens mapped and maximized
+# with its caption; a real click on "On Top" puts it above other windows without moving or
+# unmaximizing it, a second click takes it out again; the CD door buttons on a machine without
+# a drive show nothing and the program runs on.
+#
+# Usage: realwindow.sh PROGRAM POINTS_HELPER
+# Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop or xwininfo is missing.
+set -euo pipefail
+
+program=$1
+points_helper=$2
+caption="Tavin's 5-in-1 Software"
+
+for tool in Xvfb openbox xdotool xprop xwininfo; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+process_groups=()
+
+# Every helper runs in a process group of its own (setsid), ended here by its id.
+end_process_groups() {
+  local index
+  for ((index = ${#process_groups[@]} - 1; index >= 0; index--)); do
+    kill -TERM -- "-${process_groups[index]}" 2>/dev/null || true
+  done
+  for group in "${process_groups[@]}"; do
+    wait "$group" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap end_process_groups EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# wait_until DESCRIPTION COMMAND...: polls COMMAND until it succeeds, failing after a deadline.
+wait_until() {
+  local description=$1
+  shift
+  local deadline=$((SECONDS + 30))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "timed out waiting until $description"
+    sleep 0.05
+  done
+}
+
+start_in_own_group() {
+  setsid "$@" &
+  process_groups+=("$!")
+}
+
+# A private display: Xvfb picks a free number and writes it to the descriptor.
+start_in_own_group Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1
+display_written() { grep -q '^[0-9]' "$work/display"; }
+wait_until "Xvfb has a display" display_written
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+: "${XDG_RUNTIME_DIR:=$work/runtime}"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+
+start_in_own_group openbox --sm-disable >"$work/openbox.log" 2>&1
+window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until "openbox manages the display" window_manager_ready
+
+# Where the controls lie inside the window, from the window's own layout.
+"$points_helper" Check2 Command23 Command24 >"$work/points" 2>"$work/points.log" ||
+  fail "the points helper failed: $(cat "$work/points.log")"
+read -r _ on_top_x on_top_y < <(grep '^Check2 ' "$work/points")
+read -r _ open_door_x open_door_y < <(grep '^Command23 ' "$work/points")
+read -r _ close_door_x close_door_y < <(grep '^Command24 ' "$work/points")
+
+start_in_own_group "$program"
+program_pid=${process_groups[-1]}
+
+window=""
+find_window() {
+  window=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n1)
+  [ -n "$window" ]
+}
+wait_until "the main window is mapped" find_window
+
+window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
+is_maximized() {
+  local state
+  state=$(window_state)
+  [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+is_above() { [[ $(window_state) == *_NET_WM_STATE_ABOVE* ]]; }
+is_maximized_and_above() { is_maximized && is_above; }
+is_maximized_and_not_above() { is_maximized && ! is_above; }
+geometry() { xwininfo -id "$window" | grep -E 'Absolute upper-left|Width:|Height:|Map State:'; }
+
+wait_until "the window is maximized" is_maximized
+xprop -id "$window" WM_NAME | grep -qF "\"$caption\"" || fail "caption is not \"$caption\""
+is_above && fail "the window starts above the others"
+xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the window is not viewable"
+placed=$(geometry)
+
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+click_at "$on_top_x" "$on_top_y"
+wait_until "the window is above the others and still maximized" is_maximized_and_above
+[ "$(geometry)" = "$placed" ] || fail "ticking On Top moved the window: $(geometry)"
+find_window
+[ "$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)" -eq 1 ] ||
+  fail "ticking On Top left more than one window"
+
+# No drive here: the buttons must neither show a box nor stop the program. A modal box would
+# also swallow the next click, so the window leaving the top band proves there was none.
+click_at "$open_door_x" "$open_door_y"
+click_at "$close_door_x" "$close_door_y"
+click_at "$on_top_x" "$on_top_y"
+wait_until "the window is back in the normal order and still maximized" is_maximized_and_not_above
+[ "$(geometry)" = "$placed" ] || fail "unticking On Top moved the window: $(geometry)"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
+windows=$(xdotool search --onlyvisible --pid "$program_pid" | wc -l)
+[ "$windows" -eq 1 ] || fail "the program shows $windows windows"
+
+echo "PASS: maximized window with its caption; On Top sets and clears _NET_WM_STATE_ABOVE in" \
+  "place; the CD door buttons show nothing"

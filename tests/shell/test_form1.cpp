@@ -1,0 +1,300 @@
+#include "platform/application.h"
+#include "platform/datetime.h"
+#include "shell/credits.h"
+#include "shellfixture.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+QString labelText(const ShellFixture& shell, const QString& name)
+{
+    auto* label = shell.form.findChild<QLabel*>(name);
+    return label ? label->text() : QStringLiteral("<no %1>").arg(name);
+}
+
+void tick(ShellFixture& shell)
+{
+    QVERIFY(QMetaObject::invokeMethod(&shell.form, "Timer1_Timer"));
+}
+
+} // namespace
+
+class Form1Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void startUp_fillsDateAndTimeAndKeepsCalendarCaptions();
+    void tick_writesClockAndCalendar_data();
+    void tick_writesClockAndCalendar();
+
+    void exit_reportsWorkedTimeWhenAsked_data();
+    void exit_reportsWorkedTimeWhenAsked();
+
+    void menu_hasSevenPlainEntriesInOrder();
+    void window_hasCaptionIconAndNoControlBox();
+    void credits_showProjectDetails();
+    void controls_haveAccessibleNames();
+
+    void onTop_followsTheBoxWithoutUnmaximizing();
+    void cdDoor_withoutDrive_showsNothing();
+};
+
+void Form1Test::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Exit closes the window; the test program goes on to the next case.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void Form1Test::startUp_fillsDateAndTimeAndKeepsCalendarCaptions()
+{
+    ShellFixture shell(QDateTime(QDate(2026, 3, 5), QTime(14, 5, 9)));
+    QCOMPARE(labelText(shell, QStringLiteral("Label7")), QStringLiteral("3/5/26"));
+    QCOMPARE(labelText(shell, QStringLiteral("Label8")), QStringLiteral("2:05:09 PM"));
+    // Until the first tick the calendar shows its captions.
+    QCOMPARE(labelText(shell, QStringLiteral("Label11")), QStringLiteral("Day"));
+    QCOMPARE(labelText(shell, QStringLiteral("Label13")), QStringLiteral("Month"));
+    QCOMPARE(labelText(shell, QStringLiteral("Label14")), QStringLiteral("Date"));
+    QCOMPARE(labelText(shell, QStringLiteral("Label12")), QStringLiteral("Time"));
+    QCOMPARE(labelText(shell, QStringLiteral("Label15")), QStringLiteral("Year"));
+
+    auto* timer = shell.form.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QVERIFY(timer != nullptr);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
+
+    QVERIFY(!shell.form.findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked());
+    QVERIFY(!shell.form.findChild<QCheckBox*>(QStringLiteral("Check2"))->isChecked());
+    QVERIFY(!shell.form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void Form1Test::tick_writesClockAndCalendar_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("weekday");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("year");
+
+    QTest::newRow("fifth of the month, afternoon")
+        << QDateTime(QDate(2026, 3, 5), QTime(14, 5, 9)) << QStringLiteral("2:05:09 PM")
+        << QStringLiteral("Thursday") << QStringLiteral("March") << QStringLiteral("5")
+        << QStringLiteral("2026");
+    QTest::newRow("half past midnight")
+        << QDateTime(QDate(2027, 1, 1), QTime(0, 30, 0)) << QStringLiteral("12:30:00 AM")
+        << QStringLiteral("Friday") << QStringLiteral("January") << QStringLiteral("1")
+        << QStringLiteral("2027");
+    QTest::newRow("noon, two-digit day")
+        << QDateTime(QDate(2026, 12, 22), QTime(12, 0, 0)) << QStringLiteral("12:00:00 PM")
+        << QStringLiteral("Tuesday") << QStringLiteral("December") << QStringLiteral("22")
+        << QStringLiteral("2026");
+}
+
+void Form1Test::tick_writesClockAndCalendar()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, time);
+    QFETCH(QString, weekday);
+    QFETCH(QString, month);
+    QFETCH(QString, day);
+    QFETCH(QString, year);
+
+    // Started on another day: the date label keeps the start-up date through every tick.
+    ShellFixture shell(QDateTime(QDate(2025, 7, 14), QTime(23, 59, 59)));
+    shell.form.show();
+    shell.clock.set(moment);
+    tick(shell);
+
+    QCOMPARE(labelText(shell, QStringLiteral("Label8")), time);
+    QCOMPARE(labelText(shell, QStringLiteral("Label11")), weekday);
+    QCOMPARE(labelText(shell, QStringLiteral("Label13")), month);
+    QCOMPARE(labelText(shell, QStringLiteral("Label14")), day);
+    QCOMPARE(labelText(shell, QStringLiteral("Label12")), time);
+    QCOMPARE(labelText(shell, QStringLiteral("Label15")), year);
+    QCOMPARE(labelText(shell, QStringLiteral("Label7")), QStringLiteral("7/14/25"));
+
+    // The calendar is current while hidden, so choosing it shows this second at once.
+    shell.chooseMenuEntry(QStringLiteral("Calendar"));
+    QCOMPARE(labelText(shell, QStringLiteral("Label12")), time);
+}
+
+void Form1Test::exit_reportsWorkedTimeWhenAsked_data()
+{
+    QTest::addColumn<bool>("exitInfo");
+    QTest::addColumn<qint64>("workedSeconds");
+    QTest::addColumn<QString>("report"); // empty when no box is shown
+
+    QTest::newRow("without Exit Info") << false << qint64(3725) << QString();
+    QTest::newRow("at once") << true << qint64(0) << QStringLiteral("You have worked for 00:00:00");
+    QTest::newRow("under a minute")
+        << true << qint64(59) << QStringLiteral("You have worked for 00:00:59");
+    QTest::newRow("over an hour") << true << qint64(3725)
+                                  << QStringLiteral("You have worked for 01:02:05");
+    QTest::newRow("over a day") << true << qint64(25 * 3600 + 61)
+                                << QStringLiteral("You have worked for 25:01:01");
+}
+
+void Form1Test::exit_reportsWorkedTimeWhenAsked()
+{
+    QFETCH(bool, exitInfo);
+    QFETCH(qint64, workedSeconds);
+    QFETCH(QString, report);
+
+    ShellFixture shell;
+    shell.form.show();
+    if (exitInfo)
+        QTest::mouseClick(shell.form.findChild<QCheckBox*>(QStringLiteral("Check1")),
+                          Qt::LeftButton);
+    // Other commands in between change nothing of the report.
+    shell.chooseMenuEntry(QStringLiteral("Calendar"));
+    shell.clock.advance(workedSeconds);
+    tick(shell);
+
+    shell.chooseMenuEntry(QStringLiteral("Exit"));
+
+    if (report.isEmpty()) {
+        QVERIFY(shell.dialogs.messages().isEmpty());
+    } else {
+        QCOMPARE(shell.dialogs.messages().size(), 1);
+        QCOMPARE(shell.dialogs.messages().first().text, report);
+        QCOMPARE(shell.dialogs.messages().first().buttons, platform::MessageButtons::Ok);
+    }
+    QVERIFY(!shell.form.isVisible());
+}
+
+void Form1Test::menu_hasSevenPlainEntriesInOrder()
+{
+    ShellFixture shell;
+    const QList<QAction*> entries = shell.form.menuBar()->actions();
+    const QStringList names = {QStringLiteral("TE"),       QStringLiteral("ST"),
+                               QStringLiteral("Windows"),  QStringLiteral("IV"),
+                               QStringLiteral("Calendar"), QStringLiteral("Credits"),
+                               QStringLiteral("Exit")};
+    const QStringList captions = {QStringLiteral("Text Editor"), QStringLiteral("Statistics"),
+                                  QStringLiteral("Windows"),     QStringLiteral("Image Viewer"),
+                                  QStringLiteral("Calendar"),    QStringLiteral("Credits"),
+                                  QStringLiteral("Exit")};
+    QCOMPARE(entries.size(), names.size());
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const QAction* entry = entries.at(index);
+        QCOMPARE(entry->objectName(), names.at(index));
+        QCOMPARE(entry->text(), captions.at(index));
+        QVERIFY(entry->menu() == nullptr);
+        QVERIFY(entry->shortcuts().isEmpty());
+        QVERIFY(QKeySequence::mnemonic(entry->text()).isEmpty());
+    }
+    QVERIFY(!shell.form.menuBar()->isNativeMenuBar());
+}
+
+void Form1Test::window_hasCaptionIconAndNoControlBox()
+{
+    ShellFixture shell;
+    QCOMPARE(shell.form.windowTitle(), platform::applicationTitle());
+    QCOMPARE(labelText(shell, QStringLiteral("Label22")), platform::applicationTitle());
+
+    const Qt::WindowFlags flags = shell.form.windowFlags();
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+
+    const QList<QSize> sizes = shell.form.windowIcon().availableSizes();
+    QCOMPARE(sizes, QList<QSize>{QSize(48, 48)});
+}
+
+void Form1Test::credits_showProjectDetails()
+{
+    ShellFixture shell;
+    QCOMPARE(labelText(shell, QStringLiteral("Label2")), QStringLiteral("Credits"));
+    QCOMPARE(labelText(shell, QStringLiteral("Label3")),
+             QStringLiteral("Created By:  ") + credits::authorName());
+    QCOMPARE(labelText(shell, QStringLiteral("Label4")),
+             QStringLiteral("Address: ") + credits::address());
+    QVERIFY(labelText(shell, QStringLiteral("Label5"))
+                .startsWith(QStringLiteral("I think this small program helped you a lot!! If any "
+                                           "problem persists, please don't hesitate to contact "
+                                           "me by my E-mail: ")));
+    QVERIFY(labelText(shell, QStringLiteral("Label5"))
+                .endsWith(credits::email() + QStringLiteral("    Ph: ") + credits::phone()));
+    QCOMPARE(labelText(shell, QStringLiteral("Label6")), QStringLiteral("Photo:"));
+    QVERIFY(credits::email().endsWith(QStringLiteral("@example.org")));
+}
+
+void Form1Test::controls_haveAccessibleNames()
+{
+    ShellFixture shell;
+    shell.form.show();
+    const QStringList names = {
+        QStringLiteral("Label22"),   QStringLiteral("Label7"),    QStringLiteral("Label8"),
+        QStringLiteral("Command23"), QStringLiteral("Command24"), QStringLiteral("Check2"),
+        QStringLiteral("Check1"),    QStringLiteral("Label11"),   QStringLiteral("Label12"),
+        QStringLiteral("Label13"),   QStringLiteral("Label14"),   QStringLiteral("Label15"),
+        QStringLiteral("Frame1"),    QStringLiteral("Label2"),    QStringLiteral("Label3"),
+        QStringLiteral("Label4"),    QStringLiteral("Label5"),    QStringLiteral("Label6"),
+        QStringLiteral("Command1"),
+    };
+    for (const QString& name : names) {
+        QWidget* control = shell.control(name);
+        QVERIFY2(control != nullptr, qPrintable(name));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY2(accessible != nullptr, qPrintable(name));
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(name));
+    }
+}
+
+void Form1Test::onTop_followsTheBoxWithoutUnmaximizing()
+{
+    ShellFixture shell;
+    shell.form.showMaximized();
+    QWindow* nativeWindow = shell.form.windowHandle();
+    auto* onTop = shell.form.findChild<QCheckBox*>(QStringLiteral("Check2"));
+
+    QTest::mouseClick(onTop, Qt::LeftButton);
+    QVERIFY(onTop->isChecked());
+    QVERIFY(shell.form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(nativeWindow->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(shell.form.windowHandle(), nativeWindow);
+    QVERIFY(shell.form.isVisible());
+    QVERIFY(shell.form.isMaximized());
+
+    QTest::mouseClick(onTop, Qt::LeftButton);
+    QVERIFY(!onTop->isChecked());
+    QVERIFY(!shell.form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!nativeWindow->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(shell.form.isVisible());
+    QVERIFY(shell.form.isMaximized());
+    // The title bar stays without buttons.
+    QVERIFY(!shell.form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+void Form1Test::cdDoor_withoutDrive_showsNothing()
+{
+    // A test must not move the tray of a real drive.
+    for (const char* device : {"/dev/cdrom", "/dev/sr0", "/dev/sr1", "/dev/sr2", "/dev/sr3"})
+        if (QFileInfo::exists(QString::fromLatin1(device)))
+            QSKIP("this machine has a CD drive");
+    ShellFixture shell;
+    shell.form.show();
+    QTest::mouseClick(shell.form.findChild<QPushButton*>(QStringLiteral("Command23")),
+                      Qt::LeftButton);
+    QTest::mouseClick(shell.form.findChild<QPushButton*>(QStringLiteral("Command24")),
+                      Qt::LeftButton);
+    QVERIFY(shell.dialogs.messages().isEmpty());
+    QVERIFY(shell.form.isVisible());
+}
+
+QTEST_MAIN(Form1Test)
+#include "test_form1.moc"
