@@ -397,6 +397,7 @@ private slots:
     void metafile_isRecognisedByContent_data();
     void metafile_isRecognisedByContent();
     void missingFile_isRefusedWithReason();
+    void iconDeclaringHugeImage_staysBounded();
     void hugeMetafile_isRefusedUnread();
 
 private:
@@ -615,6 +616,23 @@ void TestPictures::missingFile_isRefusedWithReason()
     QVERIFY(!picture.ok());
     QVERIFY2(picture.error.contains(QStringLiteral("could not be opened")),
              qPrintable(picture.error));
+}
+
+// An icon's image header may claim any size; showing it must stay within bounds all the same.
+void TestPictures::iconDeclaringHugeImage_staysBounded()
+{
+    QByteArray icon = iconBytes({filled({16, 16}, red)});
+    const quint32 imageAt = qFromLittleEndian<quint32>(icon.constData() + 6 + 12);
+    qToLittleEndian<qint32>(60000, icon.data() + imageAt + 4);
+    qToLittleEndian<qint32>(2 * 60000, icon.data() + imageAt + 8);
+    const QString path = write(QStringLiteral("huge.ico"), icon);
+    const long peakBefore = peakMemoryKilobytes();
+    const platform::Picture picture = platform::loadPicture(path, QSize(30, 20));
+    QVERIFY(peakMemoryKilobytes() - peakBefore < 100 * 1024);
+    if (picture.ok())
+        QCOMPARE(picture.image.size(), QSize(30, 20));
+    else
+        QVERIFY(!picture.error.isEmpty());
 }
 
 void TestPictures::hugeMetafile_isRefusedUnread()
