@@ -1,0 +1,261 @@
+#include "editor/document.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using editor::Document;
+using editor::DocumentShape;
+using editor::LineEnd;
+
+Q_DECLARE_METATYPE(LineEnd)
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void utf8_isRecognised_data();
+    void utf8_isRecognised();
+    void shape_takesTheFirstLineEndAndTheEnding_data();
+    void shape_takesTheFirstLineEndAndTheEnding();
+    void ending_isAddedOnlyWhereTheTextLacksOne_data();
+    void ending_isAddedOnlyWhereTheTextLacksOne();
+    void save_makesTheFileTheDocumentsOwn();
+    void save_keepsThePermissionsOfAnExistingFile();
+    void failedWrite_leavesTheOldFileAndTellsWhy_data();
+    void failedWrite_leavesTheOldFileAndTellsWhy();
+    void reader_readsAllBytesInPieces();
+    void reader_refusesFoldersMissingAndHugeFiles_data();
+    void reader_refusesFoldersMissingAndHugeFiles();
+    void failureMessage_namesActionPathAndReason();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestDocument::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestDocument::utf8_isRecognised_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("ascii longer than a word") << QByteArray("The quick brown fox\r\n") << true;
+    QTest::newRow("nul bytes") << QByteArray("a\0b\0\0c", 6) << true;
+    QTest::newRow("two-byte") << QByteArray("gr\xc3\xbc\xc3\x9f") << true;
+    QTest::newRow("three-byte") << QByteArray("\xe2\x82\xac 5") << true;
+    QTest::newRow("four-byte after ascii run") << QByteArray("abcdefghij\xf0\x9f\x98\x80") << true;
+    QTest::newRow("latin-1 byte") << QByteArray("caf\xe9") << false;
+    QTest::newRow("lone continuation") << QByteArray("a\x80z") << false;
+    QTest::newRow("cut at the end") << QByteArray("abc\xe2\x82") << false;
+    QTest::newRow("overlong two-byte") << QByteArray("\xc0\xaf") << false;
+    QTest::newRow("overlong three-byte") << QByteArray("\xe0\x80\xaf") << false;
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << false;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+    QTest::newRow("bad byte") << QByteArray("\xff") << false;
+}
+
+void TestDocument::utf8_isRecognised()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QCOMPARE(editor::isValidUtf8(bytes), valid);
+}
+
+void TestDocument::shape_takesTheFirstLineEndAndTheEnding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<LineEnd>("lineEnd");
+    QTest::addColumn<bool>("endsWithLineEnd");
+    QTest::newRow("empty") << QByteArray() << LineEnd::CrLf << false;
+    QTest::newRow("one line, no end") << QByteArray("abc") << LineEnd::CrLf << false;
+    QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << LineEnd::CrLf << true;
+    QTest::newRow("lf") << QByteArray("a\nb") << LineEnd::Lf << false;
+    QTest::newRow("lf at the start") << QByteArray("\nb\r\n") << LineEnd::Lf << true;
+    QTest::newRow("mixed, crlf first") << QByteArray("a\r\nb\n") << LineEnd::CrLf << true;
+    QTest::newRow("lone cr at the end") << QByteArray("a\r") << LineEnd::CrLf << true;
+}
+
+void TestDocument::shape_takesTheFirstLineEndAndTheEnding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(LineEnd, lineEnd);
+    QFETCH(bool, endsWithLineEnd);
+    const DocumentShape shape = editor::shapeOf(bytes);
+    QCOMPARE(shape.lineEnd, lineEnd);
+    QCOMPARE(shape.endsWithLineEnd, endsWithLineEnd);
+}
+
+void TestDocument::ending_isAddedOnlyWhereTheTextLacksOne_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("ending");
+    QTest::newRow("new, empty") << false << QByteArray() << QByteArray() << QByteArray("\r\n");
+    QTest::newRow("new, typed") << false << QByteArray() << QByteArray("hi") << QByteArray("\r\n");
+    QTest::newRow("new, ends in a line end")
+        << false << QByteArray() << QByteArray("hi\r\n") << QByteArray();
+    QTest::newRow("lf file, edited")
+        << true << QByteArray("a\n") << QByteArray("a\nb") << QByteArray("\n");
+    QTest::newRow("lf file, unchanged")
+        << true << QByteArray("a\n") << QByteArray("a\n") << QByteArray();
+    QTest::newRow("file without an ending")
+        << true << QByteArray("a\r\nb") << QByteArray("a\r\nbc") << QByteArray();
+    QTest::newRow("empty file") << true << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestDocument::ending_isAddedOnlyWhereTheTextLacksOne()
+{
+    QFETCH(bool, opened);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, ending);
+    Document document;
+    document.startNew();
+    if (opened)
+        document.opened(path(QStringLiteral("x.txt")), editor::shapeOf(fileBytes));
+    QCOMPARE(document.endingFor(text).toByteArray(), ending);
+}
+
+void TestDocument::save_makesTheFileTheDocumentsOwn()
+{
+    Document document;
+    document.startNew();
+    QVERIFY(document.filePath().isEmpty());
+    const QString target = path(QStringLiteral("new doc.txt"));
+    QCOMPARE(document.saveAs(target, "one\r\ntwo"), std::nullopt);
+    QCOMPARE(readBytes(target), QByteArray("one\r\ntwo\r\n"));
+    QCOMPARE(document.filePath(), target);
+    document.startNew();
+    QVERIFY(document.filePath().isEmpty());
+}
+
+void TestDocument::save_keepsThePermissionsOfAnExistingFile()
+{
+    const QString target = path(QStringLiteral("script.sh"));
+    QVERIFY(writeBytes(target, "old\n"));
+    const QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::ExeGroup;
+    QVERIFY(QFile::setPermissions(target, permissions));
+    QCOMPARE(editor::writeDocumentFile(target, "new\n", {}), std::nullopt);
+    QCOMPARE(readBytes(target), QByteArray("new\n"));
+    QCOMPARE(QFile::permissions(target) & 0x7077, permissions & 0x7077);
+}
+
+void TestDocument::failedWrite_leavesTheOldFileAndTellsWhy_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("needsPermissions");
+    QTest::newRow("missing folder") << QStringLiteral("missing/a.txt") << false;
+    QTest::newRow("folder as target") << QStringLiteral("folder") << false;
+    QTest::newRow("through a regular file") << QStringLiteral("old.txt/a.txt") << false;
+    QTest::newRow("name too long") << QString(300, QLatin1Char('n')) << false;
+    QTest::newRow("read-only file") << QStringLiteral("readonly.txt") << true;
+}
+
+void TestDocument::failedWrite_leavesTheOldFileAndTellsWhy()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, needsPermissions);
+    if (needsPermissions && geteuid() == 0)
+        QSKIP("permission bits do not stop root");
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(writeBytes(path(QStringLiteral("old.txt")), "old\n"));
+    QVERIFY(writeBytes(path(QStringLiteral("readonly.txt")), "kept\n"));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("readonly.txt")), QFileDevice::ReadOwner));
+
+    Document document;
+    document.startNew();
+    const std::optional<editor::DocumentError> error = document.saveAs(path(target), "text");
+    QVERIFY(error.has_value());
+    QCOMPARE(error->path, path(target));
+    QVERIFY(!error->reason.isEmpty());
+    QVERIFY(document.filePath().isEmpty());
+    QCOMPARE(readBytes(path(QStringLiteral("old.txt"))), QByteArray("old\n"));
+    QCOMPARE(readBytes(path(QStringLiteral("readonly.txt"))), QByteArray("kept\n"));
+}
+
+void TestDocument::reader_readsAllBytesInPieces()
+{
+    QByteArray bytes(editor::DocumentFileReader::pieceBytes * 2 + 17, 'x');
+    bytes[3] = '\0';
+    bytes[bytes.size() - 1] = '\xe9';
+    const QString source = path(QStringLiteral("big.bin"));
+    QVERIFY(writeBytes(source, bytes));
+    editor::DocumentFileReader reader;
+    QCOMPARE(reader.open(source), std::nullopt);
+    QCOMPARE(reader.size(), bytes.size());
+    int pieces = 0;
+    while (!reader.atEnd()) {
+        QCOMPARE(reader.readPiece(), std::nullopt);
+        ++pieces;
+    }
+    QCOMPARE(pieces, 3);
+    QCOMPARE(reader.takeBytes(), bytes);
+}
+
+void TestDocument::reader_refusesFoldersMissingAndHugeFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("missing") << QStringLiteral("missing.txt");
+    QTest::newRow("over a gibibyte") << QStringLiteral("huge.txt");
+}
+
+void TestDocument::reader_refusesFoldersMissingAndHugeFiles()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    // Sparse: it takes no room on the disk.
+    QFile huge(path(QStringLiteral("huge.txt")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(editor::maximumDocumentBytes + 1));
+    huge.close();
+
+    editor::DocumentFileReader reader;
+    const std::optional<editor::DocumentError> error = reader.open(path(name));
+    QVERIFY(error.has_value());
+    QCOMPARE(error->path, path(name));
+    QVERIFY(!error->reason.isEmpty());
+}
+
+void TestDocument::failureMessage_namesActionPathAndReason()
+{
+    const editor::DocumentError error{QStringLiteral("The document could not be saved."),
+                                      path(QStringLiteral("a.txt")), QStringLiteral("Disk full")};
+    QCOMPARE(editor::failureMessage(error),
+             QStringLiteral("The document could not be saved.\n") +
+                 QDir::toNativeSeparators(path(QStringLiteral("a.txt"))) +
+                 QStringLiteral("\nDisk full"));
+}
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "test_document.moc"

@@ -1,0 +1,949 @@
+#include "editor/editingbox.h"
+#include "editor/editorpanel.h"
+#include "platform/fonts.h"
+#include "platform/lists.h"
+#include "platform/paths.h"
+#include "platform/twips.h"
+#include "scripteddialogs.h"
+
+#include <memory>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using editor::EditorLook;
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+constexpr unsigned long strikeoutIndicator = QsciScintillaBase::INDIC_CONTAINER;
+
+} // namespace
+
+class TestEditorPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void frame_hasItsCaptionPlaceAndFont();
+    void controls_standInTheirPlacesAndStartState_data();
+    void controls_standInTheirPlacesAndStartState();
+    void styleButtons_showTheirStyle_data();
+    void styleButtons_showTheirStyle();
+    void editingBox_isAPlainTextBox();
+    void tabOrder_followsThePanel();
+
+    void startUp_fillsTheDocumentPathWithTheOpenFolder();
+    void folderChange_showsTheFolderWithOneSeparator_data();
+    void folderChange_showsTheFolderWithOneSeparator();
+    void fileClick_showsTheFullPath_data();
+    void fileClick_showsTheFullPath();
+    void typingIntoTheDocumentPath_undoesItself();
+    void driveChange_rebuildsThePathFromTheSelection();
+    void pattern_filtersTheFilesAtEveryKeystroke();
+    void saveFolder_followsTheFoldersOnlyOnceShown_data();
+    void saveFolder_followsTheFoldersOnlyOnceShown();
+    void saveFolder_aDoubledSeparatorAfterTheRootIsTakenBack_data();
+    void saveFolder_aDoubledSeparatorAfterTheRootIsTakenBack();
+
+    void savingRow_flagsFollowTheCommands_data();
+    void savingRow_flagsFollowTheCommands();
+    void openThenSaveChanges_givesBackTheSameBytes_data();
+    void openThenSaveChanges_givesBackTheSameBytes();
+    void typedEnter_followsTheDocumentsLineEnds_data();
+    void typedEnter_followsTheDocumentsLineEnds();
+    void saveChanges_writesOnlyTheDocumentsOwnFile();
+    void saveChanges_withoutAFile_writesNothing();
+    void failedOpen_keepsTheTextAndTellsWhy_data();
+    void failedOpen_keepsTheTextAndTellsWhy();
+    void failedSave_tellsWhyAndWritesNothing_data();
+    void failedSave_tellsWhyAndWritesNothing();
+    void failedSaveChanges_keepsTheButton();
+    void save_refusesPlaceholdersAndEmptyBoxes_data();
+    void save_refusesPlaceholdersAndEmptyBoxes();
+    void save_putsTheFileInsideTheFolderAndListsIt_data();
+    void save_putsTheFileInsideTheFolderAndListsIt();
+
+    void styleButtons_turnTheirStyleOn_data();
+    void styleButtons_turnTheirStyleOn();
+    void fontColour_takesOnlyAPaletteIndex_data();
+    void fontColour_takesOnlyAPaletteIndex();
+    void fontSize_takesOnlyAPositiveNumber_data();
+    void fontSize_takesOnlyAPositiveNumber();
+    void fontFace_keepsTheStyles_data();
+    void fontFace_keepsTheStyles();
+    void normal_resetsEverything();
+    void strikeout_coversTextTypedAndOpenedLater();
+
+private:
+    template <typename Widget> Widget* control(const QString& name) const
+    {
+        Widget* widget = m_panel->findChild<Widget*>(name);
+        if (widget == nullptr)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QLineEdit* box(const char* name) const { return control<QLineEdit>(QLatin1String(name)); }
+    QPushButton* button(const char* name) const
+    {
+        return control<QPushButton>(QLatin1String(name));
+    }
+    editor::EditingBox* text1() const
+    {
+        return control<editor::EditingBox>(QStringLiteral("Text1"));
+    }
+    platform::DirList* folders() const
+    {
+        return control<platform::DirList>(QStringLiteral("Dir1"));
+    }
+    platform::FileList* files() const
+    {
+        return control<platform::FileList>(QStringLiteral("File1"));
+    }
+    QString documentPath() const { return box("Text4")->text(); }
+    QByteArray boxBytes() const { return text1()->bytes().toByteArray(); }
+
+    void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void type(QWidget* target, const QString& text) const
+    {
+        // Character by character, as keyClicks takes Latin-1 only.
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    }
+    void replaceText(const char* name, const QString& text) const
+    {
+        box(name)->clear();
+        type(box(name), text);
+    }
+    void clickFile(const QString& name) const;
+    QStringList fileRows() const;
+    void openFile(const QString& name) const;
+    void verifyFailureShown(const QString& failedPath) const;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString folderPath(const QString& name) const
+    {
+        return platform::joinPath(path(name), QString());
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<EditorPanel> m_panel;
+};
+
+// Each case opens the panel on a fresh folder holding a.txt, b.txt, "-x ü.txt", notes.md and
+// the empty folder "sub".
+void TestEditorPanel::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(writeBytes(path(QStringLiteral("a.txt")), "alpha\r\n"));
+    QVERIFY(writeBytes(path(QStringLiteral("b.txt")), "bravo\r\n"));
+    QVERIFY(writeBytes(path(QStringLiteral("-x ü.txt")), "dash\r\n"));
+    QVERIFY(writeBytes(path(QStringLiteral("notes.md")), "# notes\n"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_panel = std::make_unique<EditorPanel>(*m_dialogs);
+    m_panel->fillDocumentPath();
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    QVERIFY(folders()->setPath(m_dir->path()));
+    QCOMPARE(files()->path(), m_dir->path());
+}
+
+void TestEditorPanel::cleanup()
+{
+    if (m_dialogs)
+        QVERIFY2(m_dialogs->allAnswered(), "a scripted answer was left over");
+    m_panel.reset();
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+QStringList TestEditorPanel::fileRows() const
+{
+    QStringList names;
+    const QAbstractItemModel* model = files()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names.append(model->index(row, 0).data().toString());
+    return names;
+}
+
+void TestEditorPanel::clickFile(const QString& name) const
+{
+    platform::FileList* list = files();
+    const int row = int(fileRows().indexOf(name));
+    QVERIFY2(row >= 0, qPrintable(name));
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    QCOMPARE(list->fileName(), name);
+}
+
+void TestEditorPanel::openFile(const QString& name) const
+{
+    clickFile(name);
+    QCOMPARE(documentPath(), path(name));
+    click("Command2");
+}
+
+// The last message box told of a failure: it names the path and says why.
+void TestEditorPanel::verifyFailureShown(const QString& failedPath) const
+{
+    QVERIFY(!m_dialogs->messages().isEmpty());
+    const QString text = m_dialogs->messages().last().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(failedPath)), qPrintable(text));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(!lines.last().isEmpty());
+}
+
+void TestEditorPanel::frame_hasItsCaptionPlaceAndFont()
+{
+    QCOMPARE(m_panel->objectName(), QStringLiteral("Frame2"));
+    QCOMPARE(m_panel->title(), QStringLiteral("Text Editor"));
+    QCOMPARE(m_panel->geometry(), platform::twipsRect(120, 1680, 11775, 6135));
+    QVERIFY(m_panel->font().bold());
+    QCOMPARE(m_panel->font().pointSizeF(), 9.75);
+    // The frame's bold font is its caption's; the other controls show the window's font.
+    for (const char* name : {"Command2", "Command14", "Command9", "Text2", "Text4"})
+        QCOMPARE(control<QWidget>(QLatin1String(name))->font(),
+                 QApplication::font(control<QWidget>(QLatin1String(name))));
+}
+
+void TestEditorPanel::controls_standInTheirPlacesAndStartState_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<bool>("visible");
+
+    const auto row = [](const char* name, const char* caption, int left, int top, int width,
+                        int height, bool visible) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(caption)
+                            << platform::twipsRect(left, top, width, height) << visible;
+    };
+    row("Command2", "Open File", 240, 480, 975, 375, true);
+    row("Command3", "New File", 1440, 480, 975, 375, true);
+    row("Command4", "Save File", 2640, 480, 1095, 375, true);
+    row("Command10", "Bold", 3960, 240, 975, 375, true);
+    row("Command11", "Italic", 4920, 240, 1095, 375, true);
+    row("Command12", "Underline", 6000, 240, 1095, 375, true);
+    row("Command13", "Strikeout", 7080, 240, 975, 375, true);
+    row("Command14", "Normal", 3960, 600, 975, 375, true);
+    row("Command15", "Font Color", 4920, 600, 1095, 375, true);
+    row("Command17", "Font Size", 6000, 600, 1095, 375, true);
+    row("Command16", "Font Face", 7080, 600, 975, 375, true);
+    row("Text1", "", 720, 1200, 7335, 3855, true);
+    row("Drive1", "", 8400, 480, 2535, 315, true);
+    row("Dir1", "", 8400, 1080, 2535, 1890, true);
+    row("File1", "", 8400, 3240, 2535, 1650, true);
+    row("Combo1", "", 8400, 5040, 2415, 315, true);
+    row("Command9", "Save Changes", 360, 5160, 1455, 375, false);
+    row("Text2", "Name of the File!!!", 2160, 5160, 2175, 375, false);
+    row("Text3", "Path to store the file in!!!", 4560, 5160, 2655, 375, false);
+    row("Text4", "", 2520, 5640, 4095, 375, true);
+    row("Command5", "Save", 7080, 5640, 1575, 375, false);
+}
+
+void TestEditorPanel::controls_standInTheirPlacesAndStartState()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, place);
+    QFETCH(bool, visible);
+    QWidget* widget = control<QWidget>(name);
+    QCOMPARE(widget->geometry(), place);
+    QCOMPARE(!widget->isHidden(), visible);
+    if (auto* pushButton = qobject_cast<QPushButton*>(widget))
+        QCOMPARE(pushButton->text(), caption);
+    else if (auto* lineEdit = qobject_cast<QLineEdit*>(widget); lineEdit && !caption.isEmpty())
+        QCOMPARE(lineEdit->text(), caption);
+    QVERIFY2(!widget->accessibleName().isEmpty() || !caption.isEmpty(), qPrintable(name));
+}
+
+void TestEditorPanel::styleButtons_showTheirStyle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<bool>("strikeOut");
+    QTest::newRow("Bold") << QStringLiteral("Command10") << true << false << false << false;
+    QTest::newRow("Italic") << QStringLiteral("Command11") << false << true << false << false;
+    QTest::newRow("Underline") << QStringLiteral("Command12") << false << false << true << false;
+    QTest::newRow("Strikeout") << QStringLiteral("Command13") << false << false << false << true;
+}
+
+void TestEditorPanel::styleButtons_showTheirStyle()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, underline);
+    QFETCH(bool, strikeOut);
+    const QFont font = control<QPushButton>(name)->font();
+    QCOMPARE(font.family(), platform::msSansSerif());
+    QCOMPARE(font.pointSizeF(), 8.25);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    QCOMPARE(font.underline(), underline);
+    QCOMPARE(font.strikeOut(), strikeOut);
+}
+
+void TestEditorPanel::editingBox_isAPlainTextBox()
+{
+    editor::EditingBox* box = text1();
+    QCOMPARE(box->SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE), 0L);
+    QVERIFY(box->SendScintilla(QsciScintillaBase::SCI_GETHSCROLLBAR) != 0);
+    QVERIFY(box->SendScintilla(QsciScintillaBase::SCI_GETVSCROLLBAR) != 0);
+    const long margins = box->SendScintilla(QsciScintillaBase::SCI_GETMARGINS);
+    for (long margin = 0; margin < margins; ++margin)
+        QCOMPARE(box->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN,
+                                    static_cast<unsigned long>(margin)),
+                 0L);
+    QVERIFY(box->lexer() == nullptr);
+    QCOMPARE(box->SendScintilla(QsciScintillaBase::SCI_GETEOLMODE),
+             long{QsciScintillaBase::SC_EOL_CRLF});
+    QVERIFY(box->isUtf8());
+    QVERIFY(boxBytes().isEmpty());
+}
+
+void TestEditorPanel::tabOrder_followsThePanel()
+{
+    const QStringList expected{
+        QStringLiteral("Command10"), QStringLiteral("Command11"), QStringLiteral("Command12"),
+        QStringLiteral("Command13"), QStringLiteral("Command2"),  QStringLiteral("Command3"),
+        QStringLiteral("Command4"),  QStringLiteral("Drive1"),    QStringLiteral("Command14"),
+        QStringLiteral("Command15"), QStringLiteral("Command17"), QStringLiteral("Command16"),
+        QStringLiteral("Dir1"),      QStringLiteral("Text1"),     QStringLiteral("File1"),
+        QStringLiteral("Combo1"),    QStringLiteral("Text4")};
+    // The saving row is hidden at start, so the chain skips it but for Text4.
+    QWidget* widget = control<QWidget>(expected.first());
+    for (qsizetype i = 1; i < expected.size(); ++i) {
+        widget = widget->nextInFocusChain();
+        while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(m_panel.get()) ||
+               widget->objectName().isEmpty() ||
+               widget->objectName() == QLatin1String("qt_scrollarea_viewport"))
+            widget = widget->nextInFocusChain();
+        QCOMPARE(widget->objectName(), expected.at(i));
+    }
+}
+
+void TestEditorPanel::startUp_fillsTheDocumentPathWithTheOpenFolder()
+{
+    ScriptedDialogs dialogs;
+    EditorPanel panel(dialogs);
+    auto* dir = panel.findChild<platform::DirList*>(QStringLiteral("Dir1"));
+    auto* text4 = panel.findChild<QLineEdit*>(QStringLiteral("Text4"));
+    QVERIFY(text4->text().isEmpty());
+    panel.fillDocumentPath();
+    QCOMPARE(text4->text(), platform::joinPath(dir->path(), QString()));
+    QVERIFY(text4->text().endsWith(platform::pathSeparator()));
+    QVERIFY(!text4->text().endsWith(QString(2, platform::pathSeparator())));
+}
+
+void TestEditorPanel::folderChange_showsTheFolderWithOneSeparator_data()
+{
+    QTest::addColumn<QString>("folder"); // relative to the case's folder, or "/" for the root
+    QTest::newRow("subfolder") << QStringLiteral("sub");
+    QTest::newRow("root") << QStringLiteral("/");
+}
+
+void TestEditorPanel::folderChange_showsTheFolderWithOneSeparator()
+{
+    QFETCH(QString, folder);
+    const QString target = folder == QLatin1String("/") ? QDir::rootPath() : path(folder);
+    clickFile(QStringLiteral("a.txt"));
+    QVERIFY(folders()->setPath(target));
+    QCOMPARE(files()->path(), folders()->path());
+    QCOMPARE(documentPath(), platform::joinPath(folders()->path(), QString()));
+    QVERIFY(!documentPath().endsWith(QString(2, platform::pathSeparator())));
+}
+
+void TestEditorPanel::fileClick_showsTheFullPath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("b.txt");
+    QTest::newRow("dash, blank and umlaut") << QStringLiteral("-x ü.txt");
+}
+
+void TestEditorPanel::fileClick_showsTheFullPath()
+{
+    QFETCH(QString, name);
+    QCOMPARE(documentPath(), folderPath(QString()));
+    clickFile(name);
+    QCOMPARE(documentPath(), path(name));
+}
+
+void TestEditorPanel::typingIntoTheDocumentPath_undoesItself()
+{
+    clickFile(QStringLiteral("a.txt"));
+    QLineEdit* text4 = box("Text4");
+    text4->setFocus();
+    text4->end(false);
+    type(text4, QStringLiteral("x"));
+    QCOMPARE(documentPath(), path(QStringLiteral("a.txt")));
+    QTest::keyClick(text4, Qt::Key_Backspace);
+    QCOMPARE(documentPath(), path(QStringLiteral("a.txt")));
+}
+
+void TestEditorPanel::driveChange_rebuildsThePathFromTheSelection()
+{
+    clickFile(QStringLiteral("b.txt"));
+    auto* drives = control<platform::DriveList>(QStringLiteral("Drive1"));
+    // Picking the drive already shown opens its current folder, the one open now.
+    emit drives->activated(drives->currentIndex());
+    QCOMPARE(folders()->path(), m_dir->path());
+    QCOMPARE(documentPath(), path(QStringLiteral("b.txt")));
+}
+
+void TestEditorPanel::pattern_filtersTheFilesAtEveryKeystroke()
+{
+    clickFile(QStringLiteral("notes.md"));
+    auto* combo = control<QComboBox>(QStringLiteral("Combo1"));
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->count(), 0);
+    type(combo->lineEdit(), QStringLiteral("*.t"));
+    QCOMPARE(files()->pattern(), QStringLiteral("*.t"));
+    QVERIFY(fileRows().isEmpty());
+    type(combo->lineEdit(), QStringLiteral("xt"));
+    QCOMPARE(fileRows(), QStringList({QStringLiteral("-x ü.txt"), QStringLiteral("a.txt"),
+                                      QStringLiteral("b.txt")}));
+    // The path box keeps the file picked before, though it is no longer listed.
+    QCOMPARE(documentPath(), path(QStringLiteral("notes.md")));
+    QCOMPARE(combo->count(), 0);
+}
+
+void TestEditorPanel::saveFolder_followsTheFoldersOnlyOnceShown_data()
+{
+    QTest::addColumn<QString>("command"); // empty: none
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("never shown") << QString() << false;
+    QTest::newRow("after New File") << QStringLiteral("Command3") << true;
+    QTest::newRow("after Save File") << QStringLiteral("Command4") << true;
+}
+
+void TestEditorPanel::saveFolder_followsTheFoldersOnlyOnceShown()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, follows);
+    if (!command.isEmpty())
+        click(command.toLatin1().constData());
+    // The flag belongs to the box: a hidden panel still follows.
+    m_panel->hide();
+    QVERIFY(folders()->setPath(path(QStringLiteral("sub"))));
+    const QString expected = follows ? folderPath(QStringLiteral("sub"))
+                                     : QStringLiteral("Path to store the file in!!!");
+    QCOMPARE(box("Text3")->text(), expected);
+    QCOMPARE(box("Text2")->text(), QStringLiteral("Name of the File!!!"));
+    QVERIFY(folders()->setPath(QDir::rootPath()));
+    QCOMPARE(box("Text3")->text(), follows ? QDir::rootPath() : expected);
+}
+
+void TestEditorPanel::saveFolder_aDoubledSeparatorAfterTheRootIsTakenBack_data()
+{
+    // "{root}" stands for the shown drive's root, "|" for a separator.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("root and a second separator")
+        << QStringLiteral("{root}|") << QStringLiteral("{root}");
+    QTest::newRow("a folder and two separators")
+        << QStringLiteral("{root}tmp||") << QStringLiteral("{root}tmp||");
+    // Typed one key at a time, every separator after the root is taken back.
+    QTest::newRow("three separators") << QStringLiteral("{root}||") << QStringLiteral("{root}");
+}
+
+void TestEditorPanel::saveFolder_aDoubledSeparatorAfterTheRootIsTakenBack()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    const QString root = platform::joinPath(
+        control<platform::DriveList>(QStringLiteral("Drive1"))->drive(), QString());
+    const auto expand = [&root](QString text) {
+        return text.replace(QLatin1Char('|'), platform::pathSeparator())
+            .replace(QStringLiteral("{root}"), root);
+    };
+    click("Command3");
+    replaceText("Text3", expand(typed));
+    QCOMPARE(box("Text3")->text(), expand(shown));
+}
+
+void TestEditorPanel::savingRow_flagsFollowTheCommands_data()
+{
+    QTest::addColumn<QStringList>("commands");
+    // Visibility of Text2, Text3, Text4, Command5 and Command9, in that order.
+    QTest::addColumn<QList<bool>>("shown");
+    const auto row = [](const char* name, const QStringList& commands, QList<bool> shown) {
+        QTest::newRow(name) << commands << shown;
+    };
+    const QString open = QStringLiteral("open");
+    const QString newFile = QStringLiteral("Command3");
+    const QString saveFile = QStringLiteral("Command4");
+    const QString saveChanges = QStringLiteral("Command9");
+    row("at start", {}, {false, false, true, false, false});
+    row("Open File", {open}, {false, false, true, false, true});
+    row("New File", {newFile}, {true, true, true, false, false});
+    row("Save File", {saveFile}, {true, true, true, true, true});
+    row("Save File, New File", {saveFile, newFile}, {true, true, true, false, false});
+    row("New File, Open File", {newFile, open}, {true, true, true, false, true});
+    row("Open File, Save Changes", {open, saveChanges}, {false, false, true, false, false});
+}
+
+void TestEditorPanel::savingRow_flagsFollowTheCommands()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(QList<bool>, shown);
+    for (const QString& command : commands) {
+        if (command == QLatin1String("open"))
+            openFile(QStringLiteral("a.txt"));
+        else
+            click(command.toLatin1().constData());
+    }
+    const QList<bool> actual{!box("Text2")->isHidden(), !box("Text3")->isHidden(),
+                             !box("Text4")->isHidden(), !button("Command5")->isHidden(),
+                             !button("Command9")->isHidden()};
+    QCOMPARE(actual, shown);
+    QVERIFY(m_dialogs->messages().isEmpty());
+}
+
+void TestEditorPanel::openThenSaveChanges_givesBackTheSameBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("utf-8 with a final line end")
+        << QByteArray("gr\xc3\xbc\xc3\x9f\r\nzwei\r\n") << true;
+    QTest::newRow("utf-8 without a final line end") << QByteArray("eins\r\nzw\xc3\xb6lf") << true;
+    QTest::newRow("lf") << QByteArray("one\ntwo\n") << true;
+    QTest::newRow("crlf") << QByteArray("one\r\ntwo\r\n") << true;
+    QTest::newRow("latin-1 bytes") << QByteArray("caf\xe9\r\nna\xefve\xff\r\n") << false;
+    QTest::newRow("nul bytes") << QByteArray("a\0b\r\n\0\0end", 11) << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+}
+
+void TestEditorPanel::openThenSaveChanges_givesBackTheSameBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    const QString target = path(QStringLiteral("doc.txt"));
+    QVERIFY(writeBytes(target, bytes));
+    files()->refresh();
+    openFile(QStringLiteral("doc.txt"));
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(!button("Command9")->isHidden());
+    QCOMPARE(boxBytes(), bytes);
+    QCOMPARE(text1()->isUtf8(), utf8);
+
+    click("Command9");
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(button("Command9")->isHidden());
+    QCOMPARE(readBytes(target), bytes);
+    // A second round gives no growth either.
+    click("Command2");
+    click("Command9");
+    QCOMPARE(readBytes(target), bytes);
+}
+
+void TestEditorPanel::typedEnter_followsTheDocumentsLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: a new document
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("lf file") << QByteArray("one\n") << QByteArray("one\nx\n");
+    QTest::newRow("crlf file") << QByteArray("one\r\n") << QByteArray("one\r\nx\r\n");
+    QTest::newRow("new document") << QByteArray() << QByteArray("x\r\n");
+}
+
+void TestEditorPanel::typedEnter_followsTheDocumentsLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    const QString target = path(QStringLiteral("doc.txt"));
+    if (bytes.isEmpty()) {
+        // Opening an LF file first shows that New File forgets its line ends.
+        QVERIFY(writeBytes(path(QStringLiteral("lf.txt")), "lf\n"));
+        files()->refresh();
+        openFile(QStringLiteral("lf.txt"));
+        click("Command3");
+    } else {
+        QVERIFY(writeBytes(target, bytes));
+        files()->refresh();
+        openFile(QStringLiteral("doc.txt"));
+    }
+    text1()->setFocus();
+    text1()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(text1(), QStringLiteral("x"));
+    QTest::keyClick(text1(), Qt::Key_Return);
+    if (bytes.isEmpty()) {
+        click("Command4");
+        replaceText("Text3", m_dir->path());
+        replaceText("Text2", QStringLiteral("doc.txt"));
+        click("Command5");
+    } else {
+        click("Command9");
+    }
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(readBytes(target), saved);
+}
+
+void TestEditorPanel::saveChanges_writesOnlyTheDocumentsOwnFile()
+{
+    openFile(QStringLiteral("a.txt"));
+    text1()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(text1(), QStringLiteral("more"));
+    clickFile(QStringLiteral("b.txt"));
+    QCOMPARE(documentPath(), path(QStringLiteral("b.txt")));
+    click("Command9");
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(readBytes(path(QStringLiteral("b.txt"))), QByteArray("bravo\r\n"));
+    QCOMPARE(readBytes(path(QStringLiteral("a.txt"))), QByteArray("alpha\r\nmore\r\n"));
+}
+
+void TestEditorPanel::saveChanges_withoutAFile_writesNothing()
+{
+    openFile(QStringLiteral("a.txt"));
+    click("Command3");
+    QTest::keyClicks(text1(), QStringLiteral("fresh"));
+    click("Command4");
+    clickFile(QStringLiteral("b.txt"));
+    click("Command9");
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(readBytes(path(QStringLiteral("a.txt"))), QByteArray("alpha\r\n"));
+    QCOMPARE(readBytes(path(QStringLiteral("b.txt"))), QByteArray("bravo\r\n"));
+    QCOMPARE(boxBytes(), QByteArray("fresh"));
+}
+
+void TestEditorPanel::failedOpen_keepsTheTextAndTellsWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder, no file selected") << QStringLiteral("folder");
+    QTest::newRow("file gone since it was listed") << QStringLiteral("vanished");
+    QTest::newRow("file over a gibibyte") << QStringLiteral("huge");
+}
+
+void TestEditorPanel::failedOpen_keepsTheTextAndTellsWhy()
+{
+    QFETCH(QString, kind);
+    QTest::keyClicks(text1(), QStringLiteral("kept"));
+    QString failedPath = folderPath(QString());
+    if (kind == QLatin1String("vanished")) {
+        clickFile(QStringLiteral("b.txt"));
+        QVERIFY(QFile::remove(path(QStringLiteral("b.txt"))));
+        failedPath = path(QStringLiteral("b.txt"));
+    } else if (kind == QLatin1String("huge")) {
+        QFile huge(path(QStringLiteral("huge.txt")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(editor::maximumDocumentBytes + 1));
+        huge.close();
+        files()->refresh();
+        clickFile(QStringLiteral("huge.txt"));
+        failedPath = path(QStringLiteral("huge.txt"));
+    }
+    QCOMPARE(documentPath(), failedPath);
+    click("Command2");
+    verifyFailureShown(failedPath);
+    QCOMPARE(boxBytes(), QByteArray("kept"));
+    QVERIFY(button("Command9")->isHidden());
+}
+
+void TestEditorPanel::failedSave_tellsWhyAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("folder"); // relative to the case's folder
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("needsPermissions");
+    QTest::newRow("missing folder")
+        << QStringLiteral("missing") << QStringLiteral("x.txt") << false;
+    QTest::newRow("folder as target") << QString() << QStringLiteral("sub") << false;
+    QTest::newRow("through a regular file")
+        << QStringLiteral("a.txt") << QStringLiteral("x.txt") << false;
+    QTest::newRow("read-only file") << QString() << QStringLiteral("a.txt") << true;
+}
+
+void TestEditorPanel::failedSave_tellsWhyAndWritesNothing()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, needsPermissions);
+    if (needsPermissions && geteuid() == 0)
+        QSKIP("permission bits do not stop root");
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("a.txt")), QFileDevice::ReadOwner));
+    QTest::keyClicks(text1(), QStringLiteral("typed"));
+    click("Command4");
+    replaceText("Text3", path(folder));
+    replaceText("Text2", name);
+    click("Command5");
+    verifyFailureShown(platform::joinPath(path(folder), name));
+    QCOMPARE(readBytes(path(QStringLiteral("a.txt"))), QByteArray("alpha\r\n"));
+    QVERIFY(QFileInfo(path(QStringLiteral("sub"))).isDir());
+    QCOMPARE(boxBytes(), QByteArray("typed"));
+}
+
+void TestEditorPanel::failedSaveChanges_keepsTheButton()
+{
+    openFile(QStringLiteral("a.txt"));
+    // The opened file is replaced by a folder of the same name.
+    QVERIFY(QFile::remove(path(QStringLiteral("a.txt"))));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("a.txt")));
+    click("Command9");
+    verifyFailureShown(path(QStringLiteral("a.txt")));
+    QVERIFY(!button("Command9")->isHidden());
+    QCOMPARE(boxBytes(), QByteArray("alpha\r\n"));
+}
+
+void TestEditorPanel::save_refusesPlaceholdersAndEmptyBoxes_data()
+{
+    QTest::addColumn<QString>("folder"); // "{dir}" stands for the case's folder
+    QTest::addColumn<QString>("name");
+    QTest::newRow("both placeholders")
+        << QStringLiteral("Path to store the file in!!!") << QStringLiteral("Name of the File!!!");
+    QTest::newRow("name placeholder")
+        << QStringLiteral("{dir}") << QStringLiteral("Name of the File!!!");
+    QTest::newRow("empty name") << QStringLiteral("{dir}") << QString();
+    QTest::newRow("folder placeholder")
+        << QStringLiteral("Path to store the file in!!!") << QStringLiteral("x.txt");
+    QTest::newRow("empty folder") << QString() << QStringLiteral("x.txt");
+}
+
+void TestEditorPanel::save_refusesPlaceholdersAndEmptyBoxes()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    folder.replace(QStringLiteral("{dir}"), m_dir->path());
+    const QStringList before =
+        QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    click("Command4");
+    box("Text3")->setText(folder);
+    box("Text2")->setText(name);
+    click("Command5");
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Path to store the file in!!!Name of the File!!!")));
+}
+
+void TestEditorPanel::save_putsTheFileInsideTheFolderAndListsIt_data()
+{
+    QTest::addColumn<bool>("trailingSeparator");
+    QTest::newRow("folder with its separator") << true;
+    QTest::newRow("folder without its separator") << false;
+}
+
+void TestEditorPanel::save_putsTheFileInsideTheFolderAndListsIt()
+{
+    QFETCH(bool, trailingSeparator);
+    QTest::keyClicks(text1(), QStringLiteral("new text"));
+    click("Command4");
+    QCOMPARE(box("Text3")->text(), QStringLiteral("Path to store the file in!!!"));
+    replaceText("Text3", trailingSeparator ? folderPath(QString()) : m_dir->path());
+    replaceText("Text2", QStringLiteral("new file.txt"));
+    click("Command5");
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(readBytes(path(QStringLiteral("new file.txt"))), QByteArray("new text\r\n"));
+    QVERIFY(fileRows().contains(QStringLiteral("new file.txt")));
+    // The saved file is now the document's own.
+    clickFile(QStringLiteral("a.txt"));
+    QTest::keyClicks(text1(), QStringLiteral("!"));
+    click("Command9");
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(readBytes(path(QStringLiteral("new file.txt"))), QByteArray("new text!\r\n"));
+    QCOMPARE(readBytes(path(QStringLiteral("a.txt"))), QByteArray("alpha\r\n"));
+}
+
+void TestEditorPanel::styleButtons_turnTheirStyleOn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("style"); // 0 bold, 1 italic, 2 underline, 3 strikeout
+    QTest::newRow("Bold") << QStringLiteral("Command10") << 0;
+    QTest::newRow("Italic") << QStringLiteral("Command11") << 1;
+    QTest::newRow("Underline") << QStringLiteral("Command12") << 2;
+    QTest::newRow("Strikeout") << QStringLiteral("Command13") << 3;
+}
+
+void TestEditorPanel::styleButtons_turnTheirStyleOn()
+{
+    QFETCH(QString, name);
+    QFETCH(int, style);
+    const EditorLook before = m_panel->currentLook();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton);
+        EditorLook expected = before;
+        (style == 0   ? expected.bold
+         : style == 1 ? expected.italic
+         : style == 2 ? expected.underline
+                      : expected.strikeout) = true;
+        QCOMPARE(m_panel->currentLook(), expected);
+    }
+    const unsigned long defaultStyle = QsciScintillaBase::STYLE_DEFAULT;
+    const unsigned int query[] = {QsciScintillaBase::SCI_STYLEGETBOLD,
+                                  QsciScintillaBase::SCI_STYLEGETITALIC,
+                                  QsciScintillaBase::SCI_STYLEGETUNDERLINE};
+    if (style < 3) {
+        QVERIFY(text1()->SendScintilla(query[style], defaultStyle) != 0);
+        // Every style takes the default style's look.
+        QVERIFY(text1()->SendScintilla(query[style], 0UL) != 0);
+    } else {
+        QCOMPARE(text1()->SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, strikeoutIndicator),
+                 long{QsciScintillaBase::INDIC_STRIKE});
+    }
+}
+
+void TestEditorPanel::fontColour_takesOnlyAPaletteIndex_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QColor>("colour"); // invalid: unchanged
+    QTest::newRow("0 black") << QStringLiteral("0") << QColor(0, 0, 0);
+    QTest::newRow("4 red") << QStringLiteral("4") << QColor(0x80, 0, 0);
+    QTest::newRow("15 white") << QStringLiteral("15") << QColor(0xff, 0xff, 0xff);
+    QTest::newRow("16") << QStringLiteral("16") << QColor();
+    QTest::newRow("-1") << QStringLiteral("-1") << QColor();
+    QTest::newRow("empty") << QString() << QColor();
+    QTest::newRow("letters") << QStringLiteral("blue") << QColor();
+}
+
+void TestEditorPanel::fontColour_takesOnlyAPaletteIndex()
+{
+    QFETCH(QString, answer);
+    QFETCH(QColor, colour);
+    m_dialogs->answerInput(QStringLiteral("2"));
+    click("Command15");
+    const QColor green(0, 0x80, 0);
+    QCOMPARE(m_panel->currentLook().colour, green);
+    m_dialogs->answerInput(answer);
+    click("Command15");
+    QCOMPARE(m_dialogs->inputs().last().text,
+             QStringLiteral("Specify the Color in QBColor (1 to 15)"));
+    QCOMPARE(m_dialogs->inputs().last().title, QStringLiteral("Font Color"));
+    const QColor expected = colour.isValid() ? colour : green;
+    QCOMPARE(m_panel->currentLook().colour, expected);
+    const long bgr =
+        text1()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE,
+                               static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT));
+    QCOMPARE(bgr, long{expected.red() | expected.green() << 8 | expected.blue() << 16});
+    QVERIFY(m_dialogs->messages().isEmpty());
+}
+
+void TestEditorPanel::fontSize_takesOnlyAPositiveNumber_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<float>("size"); // 0: unchanged
+    QTest::newRow("12") << QStringLiteral("12") << 12.0F;
+    QTest::newRow("fraction") << QStringLiteral("10.5") << 10.5F;
+    QTest::newRow("empty") << QString() << 0.0F;
+    QTest::newRow("text") << QStringLiteral("large") << 0.0F;
+    QTest::newRow("zero") << QStringLiteral("0") << 0.0F;
+    QTest::newRow("absurd") << QStringLiteral("1E9") << 0.0F;
+}
+
+void TestEditorPanel::fontSize_takesOnlyAPositiveNumber()
+{
+    QFETCH(QString, answer);
+    QFETCH(float, size);
+    const float before = m_panel->currentLook().pointSize;
+    m_dialogs->answerInput(answer);
+    click("Command17");
+    QCOMPARE(m_dialogs->inputs().last().text, QStringLiteral("Specify the size of the text"));
+    QCOMPARE(m_dialogs->inputs().last().title, QStringLiteral("Font Size"));
+    const float expected = size > 0.0F ? size : before;
+    QCOMPARE(m_panel->currentLook().pointSize, expected);
+    QCOMPARE(text1()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL,
+                                    static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT)),
+             std::lround(expected * 100.0F));
+}
+
+void TestEditorPanel::fontFace_keepsTheStyles_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("face"); // empty: unchanged
+    QTest::newRow("installed face")
+        << QStringLiteral("DejaVu Sans Mono") << QStringLiteral("DejaVu Sans Mono");
+    QTest::newRow("unknown face") << QStringLiteral("No Such Face")
+                                  << QStringLiteral("No Such Face");
+    QTest::newRow("cancel") << QString() << QString();
+}
+
+void TestEditorPanel::fontFace_keepsTheStyles()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, face);
+    click("Command10");
+    click("Command13");
+    const EditorLook before = m_panel->currentLook();
+    m_dialogs->answerInput(answer);
+    click("Command16");
+    QCOMPARE(m_dialogs->inputs().last().text, QStringLiteral("Specify the Font Name"));
+    QCOMPARE(m_dialogs->inputs().last().title, QStringLiteral("Font Face"));
+    EditorLook expected = before;
+    if (!face.isEmpty())
+        expected.face = face;
+    QCOMPARE(m_panel->currentLook(), expected);
+    QVERIFY(m_panel->currentLook().bold && m_panel->currentLook().strikeout);
+    char shown[256] = {};
+    text1()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT,
+                           static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT),
+                           static_cast<void*>(shown));
+    QCOMPARE(QString::fromUtf8(shown), expected.face);
+}
+
+void TestEditorPanel::normal_resetsEverything()
+{
+    for (const char* style : {"Command10", "Command11", "Command12", "Command13"})
+        click(style);
+    m_dialogs->answerInput(QStringLiteral("4"));
+    click("Command15");
+    m_dialogs->answerInput(QStringLiteral("DejaVu Serif"));
+    click("Command16");
+    m_dialogs->answerInput(QStringLiteral("20"));
+    click("Command17");
+    QTest::keyClicks(text1(), QStringLiteral("abc"));
+    click("Command14");
+    QCOMPARE(m_panel->currentLook(), editor::normalLook());
+    const unsigned long defaultStyle = QsciScintillaBase::STYLE_DEFAULT;
+    QCOMPARE(text1()->SendScintilla(QsciScintillaBase::SCI_STYLEGETBOLD, defaultStyle), 0L);
+    QCOMPARE(text1()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, defaultStyle),
+             800L);
+    QCOMPARE(text1()->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, defaultStyle), 0L);
+    QCOMPARE(
+        text1()->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, strikeoutIndicator, 1L),
+        0L);
+}
+
+void TestEditorPanel::strikeout_coversTextTypedAndOpenedLater()
+{
+    QTest::keyClicks(text1(), QStringLiteral("ab"));
+    click("Command13");
+    text1()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(text1(), QStringLiteral("cd"));
+    text1()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
+    QTest::keyClicks(text1(), QStringLiteral("z"));
+    const auto struckAt = [this](long position) {
+        return text1()->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, strikeoutIndicator,
+                                      position) != 0;
+    };
+    QCOMPARE(boxBytes(), QByteArray("zabcd"));
+    for (long position = 0; position < 5; ++position)
+        QVERIFY2(struckAt(position), qPrintable(QString::number(position)));
+    openFile(QStringLiteral("b.txt"));
+    QCOMPARE(boxBytes(), QByteArray("bravo\r\n"));
+    for (long position = 0; position < 7; ++position)
+        QVERIFY2(struckAt(position), qPrintable(QString::number(position)));
+}
+
+QTEST_MAIN(TestEditorPanel)
+#include "test_editorpanel.moc"
