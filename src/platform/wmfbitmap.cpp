@@ -216,4 +216,41 @@ Dib decodeDib(QByteArrayView bytes, ColorTable table)
     return {image, !layout.topDown};
 }
 
+QImage decodeBitmap16(QByteArrayView bytes)
+{
+    constexpr qsizetype headerBytes = 10;
+    if (bytes.size() < headerBytes) {
+        return {};
+    }
+    const char* data = bytes.data();
+    const qint64 width = qFromLittleEndian<qint16>(data + 2);
+    const qint64 height = qFromLittleEndian<qint16>(data + 4);
+    const qint64 stride = qFromLittleEndian<qint16>(data + 6);
+    const int planes = uchar(data[8]);
+    const int bits = uchar(data[9]);
+    if (width <= 0 || height <= 0 || width * height > maximumBitmapPixels || planes != 1 ||
+        (bits != 1 && bits != 24 && bits != 32) || stride < (width * bits + 7) / 8 ||
+        stride * height > bytes.size() - headerBytes) {
+        return {};
+    }
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull()) {
+        return {};
+    }
+    const auto* pixels = reinterpret_cast<const uchar*>(data) + headerBytes;
+    for (qint64 y = 0; y < height; ++y) {
+        const uchar* row = pixels + y * stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        for (qint64 x = 0; x < width; ++x) {
+            if (bits == 1) {
+                out[x] = (row[x / 8] >> (7 - x % 8)) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            } else {
+                const uchar* pixel = row + x * (bits / 8);
+                out[x] = qRgb(pixel[2], pixel[1], pixel[0]);
+            }
+        }
+    }
+    return image;
+}
+
 } // namespace platform::wmf

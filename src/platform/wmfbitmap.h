@@ -28,4 +28,9 @@ struct Dib
 // checked against the bytes given.
 Dib decodeDib(QByteArrayView bytes, ColorTable table);
 
+// Decodes the old device-dependent bitmap of the bit-blit records, rows from the top: one bit
+// a pixel (0 black, 1 white), or 24 or 32 bits of blue, green and red. Null for others, which
+// need a device palette, and for damaged or oversized ones.
+QImage decodeBitmap16(QByteArrayView bytes);
+
 } // namespace platform::wmf

@@ -19,8 +19,8 @@ class Player
 {
 public:
     static constexpr int saveDepthLimit = 1024;
-    static constexpr qsizetype textLengthLimit = 4096;
-    static constexpr qint64 textBudget = 200'000;
+    static constexpr qsizetype textLengthLimit = 2048;
+    static constexpr qint64 textBudget = 50'000;
     static constexpr qint64 bitmapBudget = 4 * maximumBitmapPixels;
 
     // The painter's transform, clip and pen are replaced as the records ask.
@@ -56,6 +56,7 @@ private:
     void drawPolygon(const Record& record, bool closed);
     void drawPolyPolygon(const Record& record);
     void drawPixel(const Record& record);
+    static Dib decodeBlitBitmap(const Record& record, qsizetype first);
     void patBlt(const QRectF& logical, quint32 rop);
     void drawDib(const Dib& bitmap, QRect source, QRect destination, quint32 rop,
                  bool sourceFromBottom);

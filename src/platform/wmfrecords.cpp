@@ -153,9 +153,11 @@ void addRecordBounds(const Record& record, BoundsCollector& bounds)
         addDestination(record, 7, bounds);
         break;
     case DibStretchBlt:
+    case StretchBlt:
         addDestination(record, record.wordCount() == 11 ? 7 : 6, bounds);
         break;
     case DibBitBlt:
+    case BitBlt:
         addDestination(record, record.wordCount() == 9 ? 5 : 4, bounds);
         break;
     default:

@@ -383,6 +383,29 @@ void TestWmf::drawsPixels_data()
                                                    quarterBitmap(8))
                                         .bytes()
                                  << box << quarters;
+    QTest::newRow("bit-blt of an old monochrome bitmap")
+        << Writer()
+               .windowExtent(2, 2)
+               .record(0x0922, {0x0020, 0x00CC, 0, 0, 2, 2, 0, 0},
+                       QByteArray::fromHex("000002000200020001014000"
+                                           "8000"))
+               .bytes()
+        << box
+        << QList<Probe>{{{25, 25}, black}, {{75, 25}, white}, {{25, 75}, white}, {{75, 75}, black}};
+    QTest::newRow("stretch-blt without a bitmap paints the brush")
+        << boxed()
+               .brush(solidBrush, green)
+               .select(0)
+               .record(0x0B23, {0x0021, 0x00F0, 0, 0, 0, 0, 0, 100, 50, 0, 50})
+               .bytes()
+        << box << QList<Probe>{{{75, 50}, green}, {{25, 50}, white}};
+    QTest::newRow("DIB-bit-blt without a bitmap paints the brush")
+        << boxed()
+               .brush(solidBrush, green)
+               .select(0)
+               .record(Writer::DibBitBlt, {0x0021, 0x00F0, 0, 0, 0, 100, 50, 0, 50})
+               .bytes()
+        << box << QList<Probe>{{{75, 50}, green}, {{25, 50}, white}};
     QTest::newRow("pattern blit with the brush")
         << boxed().brush(solidBrush, green).select(0).patBlt(QRect(50, 0, 50, 100)).bytes() << box
         << QList<Probe>{{{75, 50}, green}, {{25, 50}, white}};
@@ -615,6 +638,14 @@ void TestWmf::textLandsWhereAligned_data()
     QTest::newRow("clipped to its box")
         << writer().extTextOut(10, 10, 0x0004, QRect(0, 0, 30, 100), "HHHHHH").bytes()
         << QRect(10, 10, 20, 22) << QRect(31, 0, 69, 100);
+    QTest::newRow("escapement turns the text upwards")
+        << boxed()
+               .record(Writer::SetBackgroundMode, {1})
+               .font(-20, "DejaVu Sans", 900)
+               .select(0)
+               .textOut(50, 90, "HHH")
+               .bytes()
+        << QRect(50, 40, 25, 50) << QRect(0, 0, 48, 100);
     QTest::newRow("text colour") << writer()
                                         .record(Writer::SetTextColor,
                                                 {Writer::lowColor(blue), Writer::highColor(blue)})
