@@ -59,7 +59,7 @@ void appendDoubleWord(QByteArray& bytes, quint32 value)
 }
 
 // A BMP file written field by field, so that every header kind and pixel depth can be made.
-struct BitmapSpec
+struct BitmapLayout
 {
     int headerSize = 40; // 12, 40 or 108
     int depth = 24;
@@ -71,7 +71,7 @@ struct BitmapSpec
 
 } // namespace
 
-Q_DECLARE_METATYPE(BitmapSpec)
+Q_DECLARE_METATYPE(BitmapLayout)
 
 namespace {
 
@@ -102,45 +102,45 @@ quint32 packed(QRgb colour, const std::array<quint32, 4>& masks)
     return pixel;
 }
 
-QByteArray bitmapBytes(const BitmapSpec& spec)
+QByteArray bitmapBytes(const BitmapLayout& layout)
 {
-    const int width = spec.size.width();
-    const int height = spec.size.height();
-    const int paletteCount = spec.depth <= 8 ? 1 << spec.depth : 0;
-    const int entrySize = spec.headerSize == 12 ? 3 : 4;
-    const int masksAfterHeader = spec.headerSize == 40 && spec.compression == 3 ? 12 : 0;
-    const int stride = (width * spec.depth + 31) / 32 * 4;
-    const int pixelOffset = 14 + spec.headerSize + masksAfterHeader + paletteCount * entrySize;
+    const int width = layout.size.width();
+    const int height = layout.size.height();
+    const int paletteCount = layout.depth <= 8 ? 1 << layout.depth : 0;
+    const int entrySize = layout.headerSize == 12 ? 3 : 4;
+    const int masksAfterHeader = layout.headerSize == 40 && layout.compression == 3 ? 12 : 0;
+    const int stride = (width * layout.depth + 31) / 32 * 4;
+    const int pixelOffset = 14 + layout.headerSize + masksAfterHeader + paletteCount * entrySize;
 
     QByteArray bytes("BM");
     appendDoubleWord(bytes, quint32(pixelOffset + stride * height));
     appendDoubleWord(bytes, 0);
     appendDoubleWord(bytes, quint32(pixelOffset));
-    appendDoubleWord(bytes, quint32(spec.headerSize));
-    if (spec.headerSize == 12) {
+    appendDoubleWord(bytes, quint32(layout.headerSize));
+    if (layout.headerSize == 12) {
         appendWord(bytes, quint16(width));
         appendWord(bytes, quint16(height));
         appendWord(bytes, 1);
-        appendWord(bytes, quint16(spec.depth));
+        appendWord(bytes, quint16(layout.depth));
     } else {
         appendDoubleWord(bytes, quint32(width));
-        appendDoubleWord(bytes, quint32(spec.topDown ? -height : height));
+        appendDoubleWord(bytes, quint32(layout.topDown ? -height : height));
         appendWord(bytes, 1);
-        appendWord(bytes, quint16(spec.depth));
-        appendDoubleWord(bytes, spec.compression);
+        appendWord(bytes, quint16(layout.depth));
+        appendDoubleWord(bytes, layout.compression);
         appendDoubleWord(bytes, quint32(stride * height));
         appendDoubleWord(bytes, 2835);
         appendDoubleWord(bytes, 2835);
         appendDoubleWord(bytes, 0);
         appendDoubleWord(bytes, 0);
-        if (spec.headerSize == 108) {
-            for (const quint32 mask : spec.masks)
+        if (layout.headerSize == 108) {
+            for (const quint32 mask : layout.masks)
                 appendDoubleWord(bytes, mask);
             appendDoubleWord(bytes, 0x73524742); // sRGB
             bytes.append(108 - 56, '\0');
         } else if (masksAfterHeader) {
             for (int index = 0; index < 3; ++index)
-                appendDoubleWord(bytes, spec.masks[index]);
+                appendDoubleWord(bytes, layout.masks[index]);
         }
     }
     for (int index = 0; index < paletteCount; ++index) {
@@ -148,17 +148,17 @@ QByteArray bitmapBytes(const BitmapSpec& spec)
         const char entry[4] = {char(qBlue(colour)), char(qGreen(colour)), char(qRed(colour)), 0};
         bytes.append(entry, entrySize);
     }
-    std::array<quint32, 4> masks = spec.masks;
-    if (spec.compression == 0)
-        masks = spec.depth == 16 ? std::array<quint32, 4>{0x7c00, 0x03e0, 0x001f, 0}
+    std::array<quint32, 4> masks = layout.masks;
+    if (layout.compression == 0)
+        masks = layout.depth == 16 ? std::array<quint32, 4>{0x7c00, 0x03e0, 0x001f, 0}
                                  : std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0};
     for (int fileRow = 0; fileRow < height; ++fileRow) {
-        const int y = spec.topDown ? fileRow : height - 1 - fileRow;
+        const int y = layout.topDown ? fileRow : height - 1 - fileRow;
         QByteArray row(stride, '\0');
         for (int x = 0; x < width; ++x) {
             const QRgb colour = patternColour(x, y);
             const int index = (x + 2 * y) % qMax(1, paletteCount);
-            switch (spec.depth) {
+            switch (layout.depth) {
             case 1:
                 row[x / 8] = char(row[x / 8] | (index << (7 - x % 8)));
                 break;
@@ -481,41 +481,41 @@ void TestPictures::shownPicture_fillsBoxWithKeyPixels()
 
 void TestPictures::ownBitmapReading_matchesQtReader_data()
 {
-    QTest::addColumn<BitmapSpec>("spec");
+    QTest::addColumn<BitmapLayout>("layout");
     QTest::addColumn<int>("tolerance");
 
     const std::array<quint32, 4> masks565{0xf800, 0x07e0, 0x001f, 0};
     const std::array<quint32, 4> masks32{0x0000ff00, 0x00ff0000, 0xff000000, 0};
     for (const int depth : {1, 4, 8, 24})
-        QTest::addRow("%d bits", depth) << BitmapSpec{40, depth, 0, false, {13, 7}, {}} << 0;
-    QTest::newRow("16 bits 5-5-5") << BitmapSpec{40, 16, 0, false, {13, 7}, {}} << 8;
-    QTest::newRow("16 bits 5-6-5 masks") << BitmapSpec{40, 16, 3, false, {13, 7}, masks565} << 8;
-    QTest::newRow("32 bits") << BitmapSpec{40, 32, 0, false, {13, 7}, {}} << 0;
-    QTest::newRow("32 bits, moved masks") << BitmapSpec{40, 32, 3, false, {13, 7}, masks32} << 0;
+        QTest::addRow("%d bits", depth) << BitmapLayout{40, depth, 0, false, {13, 7}, {}} << 0;
+    QTest::newRow("16 bits 5-5-5") << BitmapLayout{40, 16, 0, false, {13, 7}, {}} << 8;
+    QTest::newRow("16 bits 5-6-5 masks") << BitmapLayout{40, 16, 3, false, {13, 7}, masks565} << 8;
+    QTest::newRow("32 bits") << BitmapLayout{40, 32, 0, false, {13, 7}, {}} << 0;
+    QTest::newRow("32 bits, moved masks") << BitmapLayout{40, 32, 3, false, {13, 7}, masks32} << 0;
     QTest::newRow("32 bits, masks in a version 4 header")
-        << BitmapSpec{108, 32, 3, false, {13, 7}, masks32} << 0;
-    QTest::newRow("top-down rows") << BitmapSpec{40, 24, 0, true, {13, 7}, {}} << 0;
-    QTest::newRow("OS/2 header, 8 bits") << BitmapSpec{12, 8, 0, false, {13, 7}, {}} << 0;
-    QTest::newRow("OS/2 header, 24 bits") << BitmapSpec{12, 24, 0, false, {13, 7}, {}} << 0;
-    QTest::newRow("one pixel wide") << BitmapSpec{40, 4, 0, false, {1, 9}, {}} << 0;
+        << BitmapLayout{108, 32, 3, false, {13, 7}, masks32} << 0;
+    QTest::newRow("top-down rows") << BitmapLayout{40, 24, 0, true, {13, 7}, {}} << 0;
+    QTest::newRow("OS/2 header, 8 bits") << BitmapLayout{12, 8, 0, false, {13, 7}, {}} << 0;
+    QTest::newRow("OS/2 header, 24 bits") << BitmapLayout{12, 24, 0, false, {13, 7}, {}} << 0;
+    QTest::newRow("one pixel wide") << BitmapLayout{40, 4, 0, false, {1, 9}, {}} << 0;
 }
 
 // At its own size our reading of a BMP gives Qt's pixels; only how 5- and 6-bit channels
 // widen to 8 bits may differ.
 void TestPictures::ownBitmapReading_matchesQtReader()
 {
-    QFETCH(BitmapSpec, spec);
+    QFETCH(BitmapLayout, layout);
     QFETCH(int, tolerance);
 
-    const QString path = write(QStringLiteral("a.bmp"), bitmapBytes(spec));
+    const QString path = write(QStringLiteral("a.bmp"), bitmapBytes(layout));
     const QImage reference = QImage(path, "bmp").convertToFormat(QImage::Format_RGB32);
     QVERIFY(!reference.isNull());
-    const platform::Picture picture = platform::loadPicture(path, spec.size);
+    const platform::Picture picture = platform::loadPicture(path, layout.size);
     QVERIFY2(picture.ok(), qPrintable(picture.error));
     const QImage ours = picture.image.convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(ours.size(), spec.size);
-    for (int y = 0; y < spec.size.height(); ++y)
-        for (int x = 0; x < spec.size.width(); ++x)
+    QCOMPARE(ours.size(), layout.size);
+    for (int y = 0; y < layout.size.height(); ++y)
+        for (int x = 0; x < layout.size.width(); ++x)
             QVERIFY2(near(ours.pixel(x, y), reference.pixel(x, y), tolerance),
                      qPrintable(QStringLiteral("at %1, %2: %3, Qt reads %4")
                                     .arg(x)
