@@ -10,11 +10,11 @@ namespace platform::wmf {
 
 namespace {
 
-// The mapped scale may lie anywhere between these, in target pixels per logical unit; past
-// them the mapping is taken as damaged and drawing waits for a sane one.
+// A mapping must keep every logical point, all of them 16-bit, within this many target pixels
+// of the origin, where the rasterizer's fixed-point arithmetic is exact; and must not shrink
+// the drawing below this scale. Past either, drawing waits for a sane mapping.
+constexpr double farthestReach = 1 << 24;
 constexpr double smallestScale = 1e-6;
-constexpr double largestScale = 1e5;
-constexpr double farthestOffset = 1e9;
 constexpr double widestPen = 1024;
 constexpr qint64 coordinateLimit = 1 << 30;
 
@@ -536,12 +536,12 @@ void Player::updateTransform()
 {
     m_transformDirty = false;
     m_transform = m_state.mapping.toDevice() * m_fit;
-    const auto usableScale = [](double scale) {
-        return std::abs(scale) >= smallestScale && std::abs(scale) <= largestScale;
-    };
-    m_transformUsable = usableScale(m_transform.m11()) && usableScale(m_transform.m22()) &&
-                        std::abs(m_transform.dx()) <= farthestOffset &&
-                        std::abs(m_transform.dy()) <= farthestOffset;
+    const double scaleX = std::abs(m_transform.m11());
+    const double scaleY = std::abs(m_transform.m22());
+    const double reach = std::max(scaleX, scaleY) * 32768.0 +
+                         std::max(std::abs(m_transform.dx()), std::abs(m_transform.dy()));
+    m_transformUsable =
+        std::min(scaleX, scaleY) >= smallestScale && reach <= farthestReach; // false for NaN
     m_painter.setWorldTransform(m_transform);
     m_penDirty = true;
     m_brushDirty = true;
