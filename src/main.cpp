@@ -2,7 +2,7 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/fonts.h"
+#include "shell/appearance.h"
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -31,8 +31,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("fiveinone"));
     QApplication::setApplicationDisplayName(platform::applicationTitle());
     // Lets a desktop match the window to its .desktop entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("fiveinone"));
-    platform::installFontSubstitutions();
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.fiveinone"));
+    installDesignFonts();
 
     platform::QtDialogs dialogs;
     platform::SystemClock clock;

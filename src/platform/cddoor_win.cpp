@@ -1,7 +1,10 @@
 #include "cddoor.h"
 
-#include <mmsystem.h>
+// windows.h declares the types that mmsystem.h builds on, so it must come first.
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 
 namespace platform {
 

@@ -49,7 +49,7 @@ Control* makeControl(const QString& name, const QString& caption, const QRect& p
 
 Form1::Form1(platform::Dialogs& dialogs, platform::Clock& clock, platform::Beeper& beeper,
              QWidget* parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_clock(clock)
+    : QMainWindow(parent), m_dialogs(dialogs), m_clock(clock), m_beeper(beeper)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(platform::applicationTitle());
@@ -63,7 +63,7 @@ Form1::Form1(platform::Dialogs& dialogs, platform::Clock& clock, platform::Beepe
     setCentralWidget(client);
 
     createTopRow(client);
-    createPanels(client, dialogs, beeper);
+    createPanels(client, dialogs);
     createMenu();
     connectHandlers();
 
@@ -103,19 +103,26 @@ void Form1::createTopRow(QWidget* client)
     setTabOrder(Check2, Check1);
 }
 
-void Form1::createPanels(QWidget* client, platform::Dialogs& dialogs, platform::Beeper& beeper)
+void Form1::createPanels(QWidget* client, platform::Dialogs& dialogs)
 {
     Frame2 = new EditorPanel(dialogs, client);
-    Frame4 = new StatisticsPanel(beeper, client);
-    Frame4->hide();
-    Frame5 = new FileManagerPanel(dialogs, client);
-    Frame5->hide();
-    frmImage = new ImageViewerPanel(dialogs, client);
-    frmImage->hide();
     Frame3 = new CalendarPanel(client);
     Frame3->hide();
     Frame1 = new CreditsPanel(client);
     Frame1->hide();
+}
+
+void Form1::createDeferredPanels()
+{
+    if (Frame4)
+        return;
+    QWidget* client = centralWidget();
+    Frame4 = new StatisticsPanel(m_beeper, client);
+    Frame4->hide();
+    Frame5 = new FileManagerPanel(m_dialogs, client);
+    Frame5->hide();
+    frmImage = new ImageViewerPanel(m_dialogs, client);
+    frmImage->hide();
 }
 
 void Form1::createMenu()
@@ -166,6 +173,7 @@ void Form1::Form1_Load()
 
 void Form1::TE_Click()
 {
+    createDeferredPanels();
     Frame1->hide();
     Frame5->hide();
     Frame2->hideSaveChanges();
@@ -179,6 +187,7 @@ void Form1::TE_Click()
 
 void Form1::ST_Click()
 {
+    createDeferredPanels();
     Frame1->hide();
     Frame5->hide();
     Frame2->hideSaveChanges();
@@ -191,6 +200,7 @@ void Form1::ST_Click()
 void Form1::Windows_Click()
 {
     // The only entry that leaves "Save Changes" as it was.
+    createDeferredPanels();
     Frame1->hide();
     Frame2->hide();
     Frame3->hide();
@@ -201,6 +211,7 @@ void Form1::Windows_Click()
 
 void Form1::IV_Click()
 {
+    createDeferredPanels();
     Frame1->hide();
     Frame5->hide();
     Frame2->hideSaveChanges();
@@ -212,6 +223,7 @@ void Form1::IV_Click()
 
 void Form1::Calendar_Click()
 {
+    createDeferredPanels();
     Frame1->hide();
     Frame5->hide();
     Frame2->hideSaveChanges();
@@ -226,6 +238,7 @@ void Form1::Calendar_Click()
 
 void Form1::Credits_Click()
 {
+    createDeferredPanels();
     Frame2->hide();
     Frame5->hide();
     Frame2->hideSaveChanges();

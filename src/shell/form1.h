@@ -48,13 +48,17 @@ private slots:
 
 private:
     void createTopRow(QWidget* client);
-    void createPanels(QWidget* client, platform::Dialogs& dialogs, platform::Beeper& beeper);
+    void createPanels(QWidget* client, platform::Dialogs& dialogs);
     void createMenu();
     void connectHandlers();
     void Form1_Load();
+    // The statistics, file manager and image viewer panels start hidden, so they are built
+    // when a menu entry first switches panels rather than before the window is first shown.
+    void createDeferredPanels();
 
     platform::Dialogs& m_dialogs;
     platform::Clock& m_clock;
+    platform::Beeper& m_beeper;
 
     // The moment start-up finished; read only by Exit.
     QDateTime SessionStart;
@@ -69,9 +73,9 @@ private:
     QTimer* Timer1;
 
     EditorPanel* Frame2;
-    StatisticsPanel* Frame4;
-    FileManagerPanel* Frame5;
-    ImageViewerPanel* frmImage;
+    StatisticsPanel* Frame4 = nullptr;
+    FileManagerPanel* Frame5 = nullptr;
+    ImageViewerPanel* frmImage = nullptr;
     CalendarPanel* Frame3;
     CreditsPanel* Frame1;
 

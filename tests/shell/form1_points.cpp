@@ -4,8 +4,8 @@
 // stand in the way of the program under test.
 
 #include "fakes.h"
-#include "platform/fonts.h"
 #include "scripteddialogs.h"
+#include "shell/appearance.h"
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    platform::installFontSubstitutions();
+    installDesignFonts();
     ScriptedDialogs dialogs;
     FakeClock clock;
     CountingBeeper beeper;

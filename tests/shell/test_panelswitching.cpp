@@ -32,9 +32,12 @@ void PanelSwitchingTest::startUp_showsEditorPanelOnly()
 {
     ShellFixture shell;
     shell.form.show();
+    QVERIFY(shell.control(QStringLiteral("Frame2"))->isVisibleTo(&shell.form));
+    // Hidden panels may be built only once a menu entry needs them.
     for (const QString& frame : frames) {
-        QVERIFY2(shell.control(frame) != nullptr, qPrintable(frame));
-        QCOMPARE(shell.control(frame)->isVisibleTo(&shell.form), frame == QStringLiteral("Frame2"));
+        QWidget* panel = shell.control(frame);
+        if (panel && frame != QStringLiteral("Frame2"))
+            QVERIFY2(!panel->isVisibleTo(&shell.form), qPrintable(frame));
     }
     QVERIFY(shell.control(QStringLiteral("Label7"))->isVisibleTo(&shell.form));
     QVERIFY(shell.control(QStringLiteral("Label8"))->isVisibleTo(&shell.form));

@@ -1,0 +1,11 @@
+#include "appearance.h"
+
+#include "platform/fonts.h"
+
+#include <QApplication>
+
+void installDesignFonts()
+{
+    platform::installFontSubstitutions();
+    QApplication::setFont(platform::designFont(platform::msSansSerif(), 8.25));
+}
