@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder into WORK and checks what it holds and what it
+# depends on. Nothing is installed: the package is only listed and unpacked inside WORK.
+# Usage: check_package.sh CPACK CPACK_CONFIG WORK
+# Exits 77 (skipped) when the Debian packaging tools are not installed.
+set -euo pipefail
+
+cpack=$1
+config=$2
+work=$3
+
+for tool in dpkg-deb dpkg-shlibdeps dpkg file; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+if ! "$cpack" -G DEB --config "$config" -B "$work" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"
+  echo "FAIL: cpack did not make the package"
+  exit 1
+fi
+
+architecture=$(dpkg --print-architecture)
+package="$work/fiveinone_1.0.0_${architecture}.deb"
+if [ ! -f "$package" ]; then
+  ls "$work"
+  echo "FAIL: no package named $(basename "$package")"
+  exit 1
+fi
+echo "package: $(basename "$package")"
+
+# The files of the package, without the leading "./"; folders are left out.
+mapfile -t files < <(dpkg-deb -c "$package" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }')
+
+icon_sizes=(16 22 24 32 48 64 128 256)
+expected=(
+  usr/bin/fiveinone
+  usr/share/applications/org.example.fiveinone.desktop
+  usr/share/metainfo/org.example.fiveinone.metainfo.xml
+  usr/share/pixmaps/fiveinone.xpm
+)
+for size in "${icon_sizes[@]}"; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/fiveinone.png")
+done
+
+for path in "${expected[@]}"; do
+  printf '%s\n' "${files[@]}" | grep -qxF "$path" || fail "the package lacks $path"
+done
+# Anything else, such as the static libraries, the tests, the benchmarks or the icon tool,
+# has no place in it.
+for path in "${files[@]}"; do
+  printf '%s\n' "${expected[@]}" | grep -qxF "$path" || fail "the package holds the stray file $path"
+done
+
+# Depends names the libraries the program links, and only sensible runtime packages.
+depends=$(dpkg-deb -f "$package" Depends)
+echo "Depends: $depends"
+mapfile -t names < <(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/:any//; s/^ +//; s/ +$//' | grep -v '^$')
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+  printf '%s\n' "${names[@]}" | grep -qxF "$needed" || fail "Depends lacks $needed"
+done
+printf '%s\n' "${names[@]}" | grep -qE '^libqscintilla2-qt6-[0-9]+$' || fail "Depends lacks QScintilla's library"
+allowed='^(libc6|libgcc-s1|libstdc\+\+6|libqt6[a-z0-9]+6|libqscintilla2-qt6-[0-9]+|qt6-qpa-plugins|libopengl0|libglx0|libgl1|libegl1)$'
+for name in "${names[@]}"; do
+  [[ $name =~ $allowed ]] || fail "Depends names the unexpected package $name"
+done
+
+# The unpacked files: a stripped program, icons of the sizes their folders name, and metainfo
+# whose launchable and icon the tree really has.
+root="$work/root"
+dpkg-deb -x "$package" "$root"
+program=$(file -b "$root/usr/bin/fiveinone")
+[[ $program == *ELF* && $program == *", stripped"* ]] || fail "usr/bin/fiveinone is not a stripped program: $program"
+if command -v readelf >/dev/null && readelf -d "$root/usr/bin/fiveinone" | grep -qE 'RPATH|RUNPATH'; then
+  fail "usr/bin/fiveinone keeps a run-time library search path"
+fi
+for size in "${icon_sizes[@]}"; do
+  icon="usr/share/icons/hicolor/${size}x${size}/apps/fiveinone.png"
+  [ -f "$root/$icon" ] || continue
+  description=$(file -b "$root/$icon")
+  [[ $description == "PNG image data, $size x $size, "* ]] || fail "$icon is not a $size x $size PNG: $description"
+done
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
+else
+  echo "appstreamcli is not installed; the installed tree is not validated"
+fi
+
+if ((failures)); then
+  echo "$failures check(s) failed; the package is kept in $work"
+  exit 1
+fi
+rm -rf "$work"
+echo "the package holds what it should"
