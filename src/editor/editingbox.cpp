@@ -7,6 +7,9 @@ namespace {
 
 constexpr int strikeoutIndicator = QsciScintillaBase::INDIC_CONTAINER;
 constexpr qint64 loadPieceBytes = qint64{8} << 20;
+// QScintilla turns every change into a screen reader's text event, counting the characters
+// from the start of the text up to the change; beyond this size that makes typing lag.
+constexpr qint64 changeEventsLimit = qint64{8} << 20;
 
 // Scintilla takes font sizes in hundredths of a point.
 long hundredths(float points)
@@ -43,6 +46,12 @@ EditingBox::EditingBox(QWidget* parent) : QsciScintilla(parent)
     setLook(start);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditingBox::strikeInserted);
+    // Without change events, text typed into a large document is struck through once the box
+    // has taken in the change.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
+        if (m_look.strikeout)
+            strikeRange(0, SendScintilla(SCI_GETLENGTH));
+    });
 }
 
 void EditingBox::setLook(const EditorLook& look)
@@ -89,11 +98,13 @@ bool EditingBox::loadBytes(QByteArrayView bytes, bool utf8,
     return false;
 }
 
-// Undo collection is off meanwhile: it would keep a second copy of the whole text. The space
-// is taken at once so that appending never moves the text.
+// Undo collection and change events are off meanwhile: the one would keep a second copy of the
+// whole text, the other a third. The space is taken at once so that appending never moves the
+// text.
 void EditingBox::replaceText(QByteArrayView bytes, bool utf8,
                              const std::function<void(qint64 bytesDone)>& progress)
 {
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
     setUtf8(utf8);
@@ -105,6 +116,10 @@ void EditingBox::replaceText(QByteArrayView bytes, bool utf8,
         if (progress)
             progress(done);
     }
+    if (m_look.strikeout)
+        strikeRange(0, bytes.size());
+    if (bytes.size() < changeEventsLimit)
+        SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MODEVENTMASKALL));
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
