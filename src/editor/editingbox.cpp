@@ -76,6 +76,13 @@ void EditingBox::setLook(const EditorLook& look)
         SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, length);
 }
 
+void EditingBox::changeEvent(QEvent* event)
+{
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        setLook(m_look);
+}
+
 void EditingBox::setLineEnd(LineEnd lineEnd)
 {
     setEolMode(lineEnd == LineEnd::CrLf ? EolWindows : EolUnix);

@@ -39,6 +39,10 @@ public:
     // The text as the box holds it, without a copy; valid until the text next changes.
     QByteArrayView bytes();
 
+protected:
+    // A change of the application's font or palette would reset the styles to the widget's.
+    void changeEvent(QEvent* event) override;
+
 private:
     void strikeInserted(int position, int modificationType, const char* text, int length);
     void strikeRange(qint64 start, qint64 length);

@@ -1,5 +1,6 @@
 #include "editor/editingbox.h"
 #include "editor/editorpanel.h"
+#include "editor/loadprogress.h"
 #include "platform/fonts.h"
 #include "platform/lists.h"
 #include "platform/paths.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +94,9 @@ private slots:
     void fontFace_keepsTheStyles();
     void normal_resetsEverything();
     void strikeout_coversTextTypedAndOpenedLater();
+    void strikeout_coversTextTypedIntoALargeDocument();
+    void look_survivesAFontChangeOfTheBox();
+    void progress_disablesThePanelWhileShown();
 
 private:
     template <typename Widget> Widget* control(const QString& name) const
@@ -943,6 +948,68 @@ void TestEditorPanel::strikeout_coversTextTypedAndOpenedLater()
     QCOMPARE(boxBytes(), QByteArray("bravo\r\n"));
     for (long position = 0; position < 7; ++position)
         QVERIFY2(struckAt(position), qPrintable(QString::number(position)));
+}
+
+// Large documents send no change events; the strikeout catches up once the box has taken in
+// the typing.
+void TestEditorPanel::strikeout_coversTextTypedIntoALargeDocument()
+{
+    QByteArray line(63, 'x');
+    line += '\n';
+    const QByteArray bytes = line.repeated((qint64{9} << 20) / line.size());
+    QVERIFY(writeBytes(path(QStringLiteral("large.txt")), bytes));
+    files()->refresh();
+    click("Command13");
+    openFile(QStringLiteral("large.txt"));
+    QCOMPARE(boxBytes().size(), bytes.size());
+    const long end = long(bytes.size());
+    text1()->setFocus();
+    text1()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClicks(text1(), QStringLiteral("yz"));
+    QCOMPARE(text1()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), end + 2);
+    QTRY_VERIFY(text1()->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, strikeoutIndicator,
+                                       end + 1) != 0);
+    QVERIFY(text1()->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, strikeoutIndicator,
+                                   0L) != 0);
+}
+
+void TestEditorPanel::look_survivesAFontChangeOfTheBox()
+{
+    m_dialogs->answerInput(QStringLiteral("14"));
+    click("Command17");
+    click("Command11");
+    text1()->setFont(QFont(QStringLiteral("DejaVu Serif"), 20));
+    const unsigned long defaultStyle = QsciScintillaBase::STYLE_DEFAULT;
+    QCOMPARE(text1()->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, defaultStyle),
+             1400L);
+    QVERIFY(text1()->SendScintilla(QsciScintillaBase::SCI_STYLEGETITALIC, defaultStyle) != 0);
+}
+
+void TestEditorPanel::progress_disablesThePanelWhileShown()
+{
+    QPushButton* focused = button("Command2");
+    focused->setFocus();
+    {
+        editor::LoadProgress quick(*m_panel, path(QStringLiteral("a.txt")), 100);
+        quick.advance(50);
+        QVERIFY(!quick.shown());
+        QVERIFY(m_panel->isEnabled());
+    }
+    {
+        editor::LoadProgress slow(*m_panel, path(QStringLiteral("a.txt")), 100,
+                                  std::chrono::milliseconds(0));
+        slow.advance(50);
+        QVERIFY(slow.shown());
+        QVERIFY(!m_panel->isEnabled());
+        auto* dialog = m_panel->window()->findChild<QProgressDialog*>();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isEnabled());
+        QCOMPARE(dialog->value(), 500);
+        QVERIFY(
+            dialog->labelText().contains(QDir::toNativeSeparators(path(QStringLiteral("a.txt")))));
+    }
+    QVERIFY(m_panel->isEnabled());
+    QVERIFY(m_panel->window()->findChild<QProgressDialog*>() == nullptr);
 }
 
 QTEST_MAIN(TestEditorPanel)
