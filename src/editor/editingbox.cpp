@@ -28,8 +28,11 @@ EditingBox::EditingBox(QWidget* parent) : QsciScintilla(parent)
     const long margins = SendScintilla(SCI_GETMARGINS);
     for (long margin = 0; margin < margins; ++margin)
         SendScintilla(SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0L);
+    // A multi-line text box shows both scroll bars whether or not the text needs them.
     SendScintilla(SCI_SETHSCROLLBAR, 1UL);
     SendScintilla(SCI_SETVSCROLLBAR, 1UL);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The horizontal scroll range grows with the widest line shown, as a text box's does.
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);

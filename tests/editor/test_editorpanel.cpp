@@ -331,6 +331,9 @@ void TestEditorPanel::editingBox_isAPlainTextBox()
              long{QsciScintillaBase::SC_EOL_CRLF});
     QVERIFY(box->isUtf8());
     QVERIFY(boxBytes().isEmpty());
+    openFile(QStringLiteral("a.txt"));
+    QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 void TestEditorPanel::tabOrder_followsThePanel()
