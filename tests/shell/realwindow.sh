@@ -10,67 +10,11 @@ set -euo pipefail
 
 program=$1
 points_helper=$2
-caption="Tavin's 5-in-1 Software"
 
-for tool in Xvfb openbox xdotool xprop xwininfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-process_groups=()
-
-# Every helper runs in a process group of its own (setsid), ended here by its id.
-end_process_groups() {
-  local index
-  for ((index = ${#process_groups[@]} - 1; index >= 0; index--)); do
-    kill -TERM -- "-${process_groups[index]}" 2>/dev/null || true
-  done
-  for group in "${process_groups[@]}"; do
-    wait "$group" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap end_process_groups EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# wait_until DESCRIPTION COMMAND...: polls COMMAND until it succeeds, failing after a deadline.
-wait_until() {
-  local description=$1
-  shift
-  local deadline=$((SECONDS + 30))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out waiting until $description"
-    sleep 0.05
-  done
-}
-
-start_in_own_group() {
-  setsid "$@" &
-  process_groups+=("$!")
-}
-
-# A private display: Xvfb picks a free number and writes it to the descriptor.
-start_in_own_group Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1
-display_written() { grep -q '^[0-9]' "$work/display"; }
-wait_until "Xvfb has a display" display_written
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
-: "${XDG_RUNTIME_DIR:=$work/runtime}"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export XDG_RUNTIME_DIR
-
-start_in_own_group openbox --sm-disable >"$work/openbox.log" 2>&1
-window_manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_until "openbox manages the display" window_manager_ready
+# shellcheck source-path=SCRIPTDIR source=../support/xsession.sh
+source "$(dirname "$0")/../support/xsession.sh"
+require_tools Xvfb openbox xdotool xprop xwininfo
+start_x_session
 
 # Where the controls lie inside the window, from the window's own layout.
 "$points_helper" Check2 Command23 Command24 >"$work/points" 2>"$work/points.log" ||

@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""Reads what the program tells a screen reader, through the AT-SPI accessibility tree.
+
+  accessible.py text NAME        the texts of the shown controls with that accessible name, one a
+                                 line: a box's or a label's text, else its description (a label
+                                 and the box it names share the name)
+  accessible.py checked NAME     exits 0 when the shown check box of that name is ticked, else 3
+  accessible.py selected NAME    the names of the selected items of the shown list of that name
+  accessible.py dialogs          the label texts of every shown dialog window, one a line
+
+Only the program "fiveinone" is searched. Exits 1 when no such control is shown yet, so that a
+caller can poll.
+"""
+
+import sys
+
+import pyatspi
+
+APPLICATION = "fiveinone"
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def children(node):
+    try:
+        count = node.childCount
+    except Exception:
+        return []
+    found = []
+    for index in range(count):
+        try:
+            child = node.getChildAtIndex(index)
+        except Exception:
+            continue
+        if child is not None:
+            found.append(child)
+    return found
+
+
+def walk(node):
+    yield node
+    for child in children(node):
+        if showing(child):
+            yield from walk(child)
+
+
+def applications():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [app for app in children(desktop) if app.name == APPLICATION]
+
+
+def find_all(name):
+    found = []
+    for app in applications():
+        for window in children(app):
+            if showing(window):
+                found.extend(node for node in walk(window) if node.name == name)
+    return found
+
+
+def find(name):
+    found = find_all(name)
+    return found[0] if found else None
+
+
+def text_of(node):
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        pass
+    except Exception:
+        pass
+    return node.description or ""
+
+
+def main(arguments):
+    if len(arguments) == 2 and arguments[0] == "text":
+        found = find_all(arguments[1])
+        for node in found:
+            print(text_of(node))
+        return 0 if found else 1
+    if len(arguments) == 2 and arguments[0] == "checked":
+        node = find(arguments[1])
+        if node is None:
+            return 1
+        return 0 if node.getState().contains(pyatspi.STATE_CHECKED) else 3
+    if len(arguments) == 2 and arguments[0] == "selected":
+        node = find(arguments[1])
+        if node is None:
+            return 1
+        for child in walk(node):
+            if child is not node and child.getState().contains(pyatspi.STATE_SELECTED):
+                print(child.name)
+        return 0
+    if arguments == ["dialogs"]:
+        dialog_roles = {pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT}
+        for app in applications():
+            for window in children(app):
+                if window.getRole() in dialog_roles and showing(window):
+                    for node in walk(window):
+                        if node.getRole() == pyatspi.ROLE_LABEL:
+                            print(text_of(node) or node.name)
+        return 0
+    sys.stderr.write(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
