@@ -32,6 +32,7 @@ start_x_session
 # The day's folder is both HOME and the working folder, so the browsers start in it.
 day="$work/day"
 mkdir -p "$day"
+export HOME="$day"
 printf 'Morning notes\r\nSecond line\r\n' >"$day/day.txt"
 printf 'Things to copy\n' >"$day/notes.txt"
 printf 'Not needed\n' >"$day/trash.txt"
