@@ -17,6 +17,9 @@ window_grab=$3
 accessible_py=$4
 python=/usr/bin/python3
 failure_picture="$PWD/userday-failure.png"
+# One reading of the accessibility tree may hang while the program is busy; it is cut off, and
+# the wait that asked tries again.
+accessible() { timeout 20 "$python" "$accessible_py" "$@" 2>/dev/null; }
 
 # A loaded machine may take long over a step; every wait still ends with a failure.
 export XSESSION_WAIT_SECONDS=${XSESSION_WAIT_SECONDS:-60}
@@ -74,8 +77,7 @@ describe_failure() {
   echo "--- the day's folder:"
   ls -la "$day" "$day/Evening" 2>/dev/null || true
   echo "--- windows named \"$caption\": $(xdotool search --name "^${caption}\$" 2>/dev/null | xargs)"
-  echo "--- dialogs: $("$python" "$accessible_py" dialogs 2>&1 | xargs)"
-  echo "--- picture path: $("$python" "$accessible_py" text "Picture path" 2>&1 | xargs)"
+  echo "--- dialogs: $(accessible dialogs | xargs)"
   if [ -n "$window" ] && "$window_grab" "$window" "$failure_picture" 2>/dev/null; then
     echo "--- the window at the failure: $failure_picture"
   fi
@@ -111,7 +113,7 @@ click() {
 click_first_row() { click "$1" 12 9; }
 type_text() { xdotool type --delay 20 -- "$1"; }
 
-accessible_texts() { "$python" "$accessible_py" text "$1" 2>/dev/null; }
+accessible_texts() { accessible text "$1"; }
 # shows_text NAME TEXT: one of the shown controls named NAME has exactly that text. The texts
 # are read whole before they are searched, so that no reader is cut off mid-answer.
 shows_text() {
@@ -123,8 +125,8 @@ shows_text_containing() {
   texts=$(accessible_texts "$1") && grep -qF -- "$2" <<<"$texts"
 }
 is_shown() { accessible_texts "$1" >/dev/null; }
-selected_item() { [ "$("$python" "$accessible_py" selected "$1" 2>/dev/null)" = "$2" ]; }
-is_ticked() { "$python" "$accessible_py" checked "$1" 2>/dev/null; }
+selected_item() { [ "$(accessible selected "$1")" = "$2" ]; }
+is_ticked() { accessible checked "$1"; }
 bytes_are() { [ -f "$1" ] && cmp -s "$1" "$2"; }
 
 # The editor: the browser starts in the working folder; open day.txt, add two lines, save.
@@ -255,7 +257,7 @@ find_message_box() {
 wait_until "Exit shows a message box titled \"$caption\"" find_message_box
 reports_time() {
   local texts
-  texts=$("$python" "$accessible_py" dialogs 2>/dev/null) &&
+  texts=$(accessible dialogs) &&
     grep -qE '^You have worked for [0-9]{2}:[0-9]{2}:[0-9]{2}$' <<<"$texts"
 }
 wait_until "the message box says \"You have worked for \" and a time" reports_time
