@@ -2,12 +2,12 @@
 
 #include "editor/editingbox.h"
 #include "editor/loadprogress.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/lists.h"
 #include "platform/paths.h"
 #include "platform/twips.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -24,24 +24,6 @@ QString fileNamePlaceholder()
 QString saveFolderPlaceholder()
 {
     return QStringLiteral("Path to store the file in!!!");
-}
-
-template <typename Control>
-Control* place(Control* control, const QString& name, const QRect& geometry, const QFont& font)
-{
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    control->setFont(font);
-    return control;
-}
-
-// The window's default font, for controls that have none of their own. Every property is
-// marked as set, so that the frame's bold caption font does not pass down to them.
-QFont windowDefaultFont(const QWidget* widget)
-{
-    QFont font = QApplication::font(widget);
-    font.setResolveMask(QFont::AllPropertiesResolved);
-    return font;
 }
 
 // The style buttons show their own style in their caption.
@@ -72,19 +54,19 @@ bool sameFolder(const QString& first, const QString& second)
 EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
     : QGroupBox(QStringLiteral("Text Editor"), parent), m_dialogs(dialogs)
 {
+    using platform::place;
     using platform::twipsRect;
     setObjectName(QStringLiteral("Frame2"));
     setGeometry(twipsRect(120, 1680, 11775, 6135));
+    // The frame's font is for its caption only.
     setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
-    const QFont plain = windowDefaultFont(this);
 
-    const auto button = [this, &plain](const QString& name, const QString& caption,
-                                       const QRect& geometry) {
-        return place(new QPushButton(caption, this), name, geometry, plain);
+    const auto button = [this](const QString& name, const QString& caption, const QRect& geometry) {
+        return platform::makeButton(name, caption, geometry, this);
     };
-    const auto box = [this, &plain](const QString& name, const QString& text,
-                                    const QString& accessibleName, const QRect& geometry) {
-        auto* lineEdit = place(new QLineEdit(text, this), name, geometry, plain);
+    const auto box = [this](const QString& name, const QString& text, const QString& accessibleName,
+                            const QRect& geometry) {
+        auto* lineEdit = place(new QLineEdit(text, this), name, geometry);
         lineEdit->setAccessibleName(accessibleName);
         return lineEdit;
     };
@@ -117,20 +99,19 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
                        twipsRect(7080, 600, 975, 375));
 
     Text1 = place(new editor::EditingBox(this), QStringLiteral("Text1"),
-                  twipsRect(720, 1200, 7335, 3855), plain);
+                  twipsRect(720, 1200, 7335, 3855));
     Text1->setAccessibleName(QStringLiteral("Document text"));
 
     Drive1 = place(new platform::DriveList(this), QStringLiteral("Drive1"),
-                   twipsRect(8400, 480, 2535, 315), plain);
+                   twipsRect(8400, 480, 2535, 315));
     Drive1->setAccessibleName(QStringLiteral("Drive"));
     Dir1 = place(new platform::DirList(this), QStringLiteral("Dir1"),
-                 twipsRect(8400, 1080, 2535, 1890), plain);
+                 twipsRect(8400, 1080, 2535, 1890));
     Dir1->setAccessibleName(QStringLiteral("Folders"));
     File1 = place(new platform::FileList(this), QStringLiteral("File1"),
-                  twipsRect(8400, 3240, 2535, 1650), plain);
+                  twipsRect(8400, 3240, 2535, 1650));
     File1->setAccessibleName(QStringLiteral("Files"));
-    Combo1 = place(new QComboBox(this), QStringLiteral("Combo1"), twipsRect(8400, 5040, 2415, 315),
-                   plain);
+    Combo1 = place(new QComboBox(this), QStringLiteral("Combo1"), twipsRect(8400, 5040, 2415, 315));
     Combo1->setEditable(true);
     // Typing only filters the file list; it never adds an entry to the box.
     Combo1->setInsertPolicy(QComboBox::NoInsert);

@@ -1,60 +1,33 @@
 #include "filemanagerpanel.h"
 
+#include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/fonts.h"
 #include "platform/lists.h"
 #include "platform/paths.h"
 #include "platform/twips.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-// The window's default font, for controls that have none of their own. Every property is
-// marked as set, so that the frame's bold caption font does not pass down to them.
-QFont windowDefaultFont(const QWidget* widget)
-{
-    QFont font = QApplication::font(widget);
-    font.setResolveMask(QFont::AllPropertiesResolved);
-    return font;
-}
-
-template <typename Control>
-Control* place(Control* control, const QString& name, const QRect& geometry)
-{
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    control->setFont(windowDefaultFont(control));
-    return control;
-}
-
-QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry,
-                        QWidget* parent)
-{
-    return place(new QPushButton(caption, parent), name, geometry);
-}
-
-// Captions wrap within their box and start at its top left.
+// Captions wrap within their box.
 QLabel* makeLabel(const QString& name, const QString& caption, const QRect& geometry,
                   QWidget* parent)
 {
-    auto* label = place(new QLabel(caption, parent), name, geometry);
+    auto* label = platform::makeLabel(name, caption, geometry, parent);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
-// A label for the box beside it: the screen reader speaks the caption for the box, and the
-// caption's mnemonic-free text is the box's accessible name.
+// The caption beside a box, as it stands, is the box's name for screen readers.
 QLineEdit* makeLabelledBox(const QString& name, const QRect& geometry, QLabel* label,
                            QWidget* parent)
 {
-    auto* box = place(new QLineEdit(parent), name, geometry);
-    label->setBuddy(box);
-    box->setAccessibleName(label->text());
+    auto* box = platform::place(new QLineEdit(parent), name, geometry);
+    platform::nameByLabel(label, box);
     return box;
 }
 
@@ -63,6 +36,8 @@ QLineEdit* makeLabelledBox(const QString& name, const QRect& geometry, QLabel* l
 FileManagerPanel::FileManagerPanel(platform::Dialogs& dialogs, QWidget* parent)
     : QGroupBox(QStringLiteral("Windows Explorer Options"), parent), m_dialogs(dialogs)
 {
+    using platform::makeButton;
+    using platform::place;
     using platform::twipsRect;
     setObjectName(QStringLiteral("Frame5"));
     setGeometry(twipsRect(120, 1440, 11535, 6495));

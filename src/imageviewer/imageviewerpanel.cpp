@@ -1,5 +1,6 @@
 #include "imageviewerpanel.h"
 
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/lists.h"
 #include "platform/paths.h"
@@ -13,27 +14,10 @@
 
 namespace {
 
-template <typename Widget>
-Widget* makeControl(QWidget* parent, const char* name, const QRect& place)
+// Screen readers speak the caption beside a box without its colon.
+void nameByCaptionWithoutColon(QLabel* label, QWidget* box)
 {
-    auto* control = new Widget(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(place);
-    return control;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place)
-{
-    auto* label = makeControl<QLabel>(parent, name, place);
-    label->setText(caption);
-    return label;
-}
-
-// A label names the list beside it for screen readers.
-void nameByLabel(QLabel* label, QWidget* control)
-{
-    label->setBuddy(control);
-    control->setAccessibleName(label->text().remove(QLatin1Char(':')));
+    platform::nameByLabel(label, box, label->text().remove(QLatin1Char(':')));
 }
 
 } // namespace
@@ -41,12 +25,14 @@ void nameByLabel(QLabel* label, QWidget* control)
 ImageViewerPanel::ImageViewerPanel(platform::Dialogs& dialogs, QWidget* parent)
     : QGroupBox(QStringLiteral("Image Viewer"), parent), m_dialogs(dialogs)
 {
+    using platform::place;
     using platform::twipsRect;
     setObjectName(QStringLiteral("frmImage"));
     setGeometry(twipsRect(600, 1920, 8535, 6015));
+    // The frame's font is for its caption only.
     setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
 
-    lblImage = makeLabel(this, "lblImage", QString(), twipsRect(600, 840, 3735, 375));
+    lblImage = place(new QLabel(this), QStringLiteral("lblImage"), twipsRect(600, 840, 3735, 375));
     lblImage->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblImage->setLineWidth(1);
     lblImage->setAutoFillBackground(true);
@@ -55,30 +41,36 @@ ImageViewerPanel::ImageViewerPanel(platform::Dialogs& dialogs, QWidget* parent)
     lblImage->setPalette(yellow);
     lblImage->setAccessibleName(QStringLiteral("Picture path"));
 
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Files:"), twipsRect(960, 1560, 1575, 375));
-    filImage = makeControl<platform::FileList>(this, "filImage", twipsRect(840, 2160, 2055, 2820));
+    Label1 = place(new QLabel(QStringLiteral("Files:"), this), QStringLiteral("Label1"),
+                   twipsRect(960, 1560, 1575, 375));
+    filImage = place(new platform::FileList(this), QStringLiteral("filImage"),
+                     twipsRect(840, 2160, 2055, 2820));
     filImage->setPattern(QStringLiteral("*.bmp;*.ico;*.wmf;*.gif;*.jpg"));
-    nameByLabel(Label1, filImage);
+    nameByCaptionWithoutColon(Label1, filImage);
 
-    Label23 = makeLabel(this, "Label23", QStringLiteral("Directories:"),
-                        twipsRect(3360, 1440, 1335, 375));
-    dirImage = makeControl<platform::DirList>(this, "dirImage", twipsRect(3240, 2160, 1575, 1890));
-    nameByLabel(Label23, dirImage);
+    Label23 = place(new QLabel(QStringLiteral("Directories:"), this), QStringLiteral("Label23"),
+                    twipsRect(3360, 1440, 1335, 375));
+    dirImage = place(new platform::DirList(this), QStringLiteral("dirImage"),
+                     twipsRect(3240, 2160, 1575, 1890));
+    nameByCaptionWithoutColon(Label23, dirImage);
 
-    Label24 =
-        makeLabel(this, "Label24", QStringLiteral("Drives:"), twipsRect(3360, 4200, 1215, 255));
-    drvImage = makeControl<platform::DriveList>(this, "drvImage", twipsRect(3240, 4680, 1575, 315));
-    nameByLabel(Label24, drvImage);
+    Label24 = place(new QLabel(QStringLiteral("Drives:"), this), QStringLiteral("Label24"),
+                    twipsRect(3360, 4200, 1215, 255));
+    drvImage = place(new platform::DriveList(this), QStringLiteral("drvImage"),
+                     twipsRect(3240, 4680, 1575, 315));
+    nameByCaptionWithoutColon(Label24, drvImage);
 
-    Label25 = makeLabel(this, "Label25", QStringLiteral("Image:"), twipsRect(5280, 360, 1455, 255));
-    imgImage = makeControl<QLabel>(this, "imgImage", twipsRect(5040, 720, 3135, 3975));
+    Label25 = place(new QLabel(QStringLiteral("Image:"), this), QStringLiteral("Label25"),
+                    twipsRect(5280, 360, 1455, 255));
+    imgImage =
+        place(new QLabel(this), QStringLiteral("imgImage"), twipsRect(5040, 720, 3135, 3975));
     imgImage->setFrameStyle(QFrame::Box | QFrame::Plain);
     imgImage->setLineWidth(1);
     imgImage->setAlignment(Qt::AlignCenter);
-    nameByLabel(Label25, imgImage);
+    nameByCaptionWithoutColon(Label25, imgImage);
 
-    cmdShow = makeControl<QPushButton>(this, "cmdShow", twipsRect(5880, 4920, 1215, 375));
-    cmdShow->setText(QStringLiteral("&Show Image"));
+    cmdShow = platform::makeButton(QStringLiteral("cmdShow"), QStringLiteral("&Show Image"),
+                                   twipsRect(5880, 4920, 1215, 375), this);
     cmdShow->setAccessibleName(QStringLiteral("Show Image"));
 
     setTabOrder(filImage, dirImage);

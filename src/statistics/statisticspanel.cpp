@@ -1,12 +1,12 @@
 #include "statisticspanel.h"
 
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/numbers.h"
 #include "platform/twips.h"
 
 #include <algorithm>
 #include <limits>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,32 +27,21 @@ QFont resultFont()
     return platform::designFont(platform::msSansSerif(), 12);
 }
 
-// The window's default font, for controls that have none of their own. Every property is
-// marked as set, so that the frame's bold caption font does not pass down to them.
-QFont windowDefaultFont(const QWidget* widget)
+QLabel* makeCaption(const QString& name, const QString& caption, const QRect& geometry,
+                    QWidget* parent)
 {
-    QFont font = QApplication::font(widget);
-    font.setResolveMask(QFont::AllPropertiesResolved);
-    return font;
-}
-
-QLabel* makeCaption(const QString& caption, const QRect& place, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setGeometry(place);
+    auto* label = platform::makeLabel(name, caption, geometry, parent);
     label->setFont(captionFont());
-    // The captions were placed for text that starts at the label's top edge.
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
 // A result box: centred text on white inside a single-line border. Its accessible name is the
 // caption beside it; the value it shows is its accessible description.
-QLabel* makeResult(const QString& text, const QString& accessibleName, const QRect& place,
-                   QWidget* parent)
+QLabel* makeResult(const QString& name, const QString& text, const QRect& geometry, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(place);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
     label->setFont(resultFont());
     label->setAlignment(Qt::AlignCenter);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -62,7 +51,6 @@ QLabel* makeResult(const QString& text, const QString& accessibleName, const QRe
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
     label->setAutoFillBackground(true);
-    label->setAccessibleName(accessibleName);
     label->setAccessibleDescription(text);
     return label;
 }
@@ -71,14 +59,6 @@ void showResult(QLabel* label, const QString& text)
 {
     label->setText(text);
     label->setAccessibleDescription(text);
-}
-
-QPushButton* makeButton(const QString& caption, const QRect& place, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(place);
-    button->setFont(windowDefaultFont(button));
-    return button;
 }
 
 // Digits, the minus sign, the point and Backspace are the characters typing may put in the box.
@@ -116,43 +96,38 @@ StatisticsPanel::StatisticsPanel(platform::Beeper& beeper, QWidget* parent)
     setGeometry(platform::twipsRect(720, 1920, 8175, 5655));
     setFont(captionFont());
 
+    using platform::makeButton;
+    using platform::nameByLabel;
     using platform::twipsRect;
-    Label10 =
-        makeCaption(QStringLiteral("Number of Values"), twipsRect(1800, 720, 2055, 375), this);
-    Label16 =
-        makeResult(QStringLiteral("0"), Label10->text(), twipsRect(3960, 600, 1815, 375), this);
-    Label17 = makeCaption(QStringLiteral("Enter Number"), twipsRect(2160, 1320, 1575, 375), this);
-    Text5 = new QLineEdit(this);
-    Text5->setGeometry(twipsRect(3960, 1200, 1815, 375));
-    Text5->setFont(windowDefaultFont(Text5));
+    Label10 = makeCaption(QStringLiteral("Label10"), QStringLiteral("Number of Values"),
+                          twipsRect(1800, 720, 2055, 375), this);
+    Label16 = makeResult(QStringLiteral("Label16"), QStringLiteral("0"),
+                         twipsRect(3960, 600, 1815, 375), this);
+    Label17 = makeCaption(QStringLiteral("Label17"), QStringLiteral("Enter Number"),
+                          twipsRect(2160, 1320, 1575, 375), this);
+    Text5 = platform::place(new QLineEdit(this), QStringLiteral("Text5"),
+                            twipsRect(3960, 1200, 1815, 375));
     Text5->setMaxLength(std::numeric_limits<int>::max());
-    Text5->setAccessibleName(Label17->text());
-    Command6 = makeButton(QStringLiteral("Accept Number"), twipsRect(2160, 2040, 1575, 495), this);
-    Command7 = makeButton(QStringLiteral("Compute"), twipsRect(4080, 2040, 1695, 495), this);
-    Command8 = makeButton(QStringLiteral("New Sequence"), twipsRect(3360, 2880, 1575, 495), this);
-    Label18 = makeCaption(QStringLiteral("Mean"), twipsRect(2520, 3720, 1095, 255), this);
-    Label19 = makeResult(QString(), Label18->text(), twipsRect(3960, 3600, 1815, 375), this);
-    Label20 =
-        makeCaption(QStringLiteral("Standard Deviation"), twipsRect(1560, 4200, 2175, 375), this);
-    Label21 = makeResult(QString(), Label20->text(), twipsRect(3960, 4200, 1815, 375), this);
+    Command6 = makeButton(QStringLiteral("Command6"), QStringLiteral("Accept Number"),
+                          twipsRect(2160, 2040, 1575, 495), this);
+    Command7 = makeButton(QStringLiteral("Command7"), QStringLiteral("Compute"),
+                          twipsRect(4080, 2040, 1695, 495), this);
+    Command8 = makeButton(QStringLiteral("Command8"), QStringLiteral("New Sequence"),
+                          twipsRect(3360, 2880, 1575, 495), this);
+    Label18 = makeCaption(QStringLiteral("Label18"), QStringLiteral("Mean"),
+                          twipsRect(2520, 3720, 1095, 255), this);
+    Label19 =
+        makeResult(QStringLiteral("Label19"), QString(), twipsRect(3960, 3600, 1815, 375), this);
+    Label20 = makeCaption(QStringLiteral("Label20"), QStringLiteral("Standard Deviation"),
+                          twipsRect(1560, 4200, 2175, 375), this);
+    Label21 =
+        makeResult(QStringLiteral("Label21"), QString(), twipsRect(3960, 4200, 1815, 375), this);
 
-    Label10->setObjectName(QStringLiteral("Label10"));
-    Label16->setObjectName(QStringLiteral("Label16"));
-    Label17->setObjectName(QStringLiteral("Label17"));
-    Text5->setObjectName(QStringLiteral("Text5"));
-    Command6->setObjectName(QStringLiteral("Command6"));
-    Command7->setObjectName(QStringLiteral("Command7"));
-    Command8->setObjectName(QStringLiteral("Command8"));
-    Label18->setObjectName(QStringLiteral("Label18"));
-    Label19->setObjectName(QStringLiteral("Label19"));
-    Label20->setObjectName(QStringLiteral("Label20"));
-    Label21->setObjectName(QStringLiteral("Label21"));
-
-    // Each caption labels the box beside it, for screen readers.
-    Label10->setBuddy(Label16);
-    Label17->setBuddy(Text5);
-    Label18->setBuddy(Label19);
-    Label20->setBuddy(Label21);
+    // Each caption names the box beside it, for screen readers.
+    nameByLabel(Label10, Label16);
+    nameByLabel(Label17, Text5);
+    nameByLabel(Label18, Label19);
+    nameByLabel(Label20, Label21);
 
     setTabOrderToVisualOrder();
     connectHandlers();

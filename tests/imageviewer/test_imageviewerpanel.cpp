@@ -52,6 +52,7 @@ private slots:
     void cleanup();
 
     void controls_areLaidOutAndNamed();
+    void frame_boldFontIsForItsCaptionOnly();
     void tab_followsVisualOrder();
     void fileList_showsOnlyPictureNames_data();
     void fileList_showsOnlyPictureNames();
@@ -188,6 +189,13 @@ void TestImageViewerPanel::controls_areLaidOutAndNamed()
 }
 
 // Tab goes through the panel top to bottom, left to right.
+void TestImageViewerPanel::frame_boldFontIsForItsCaptionOnly()
+{
+    QVERIFY(m_panel->font().bold());
+    for (const QWidget* child : m_panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(child->font(), QApplication::font(child));
+}
+
 void TestImageViewerPanel::tab_followsVisualOrder()
 {
     m_panel->activateWindow();

@@ -1,0 +1,41 @@
+#include "controls.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace platform {
+
+QFont windowDefaultFont(const QWidget* control)
+{
+    QFont font = QApplication::font(control);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+QLabel* makeLabel(const QString& name, const QString& caption, const QRect& geometry,
+                  QWidget* parent)
+{
+    auto* label = place(new QLabel(caption, parent), name, geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry,
+                        QWidget* parent)
+{
+    return place(new QPushButton(caption, parent), name, geometry);
+}
+
+void nameByLabel(QLabel* label, QWidget* box, const QString& accessibleName)
+{
+    label->setBuddy(box);
+    box->setAccessibleName(accessibleName);
+}
+
+void nameByLabel(QLabel* label, QWidget* box)
+{
+    nameByLabel(label, box, label->text());
+}
+
+} // namespace platform
