@@ -59,16 +59,10 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("Frame2"));
     setGeometry(twipsRect(120, 1680, 11775, 6135));
     // The frame's font is for its caption only.
-    setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+    setFont(platform::frameCaptionFont());
 
     const auto button = [this](const QString& name, const QString& caption, const QRect& geometry) {
         return platform::makeButton(name, caption, geometry, this);
-    };
-    const auto box = [this](const QString& name, const QString& text, const QString& accessibleName,
-                            const QRect& geometry) {
-        auto* lineEdit = place(new QLineEdit(text, this), name, geometry);
-        lineEdit->setAccessibleName(accessibleName);
-        return lineEdit;
     };
 
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("Open File"),
@@ -99,35 +93,31 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
                        twipsRect(7080, 600, 975, 375));
 
     Text1 = place(new editor::EditingBox(this), QStringLiteral("Text1"),
-                  twipsRect(720, 1200, 7335, 3855));
-    Text1->setAccessibleName(QStringLiteral("Document text"));
+                  twipsRect(720, 1200, 7335, 3855), QStringLiteral("Document text"));
 
     Drive1 = place(new platform::DriveList(this), QStringLiteral("Drive1"),
-                   twipsRect(8400, 480, 2535, 315));
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
+                   twipsRect(8400, 480, 2535, 315), QStringLiteral("Drive"));
     Dir1 = place(new platform::DirList(this), QStringLiteral("Dir1"),
-                 twipsRect(8400, 1080, 2535, 1890));
-    Dir1->setAccessibleName(QStringLiteral("Folders"));
+                 twipsRect(8400, 1080, 2535, 1890), QStringLiteral("Folders"));
     File1 = place(new platform::FileList(this), QStringLiteral("File1"),
-                  twipsRect(8400, 3240, 2535, 1650));
-    File1->setAccessibleName(QStringLiteral("Files"));
-    Combo1 = place(new QComboBox(this), QStringLiteral("Combo1"), twipsRect(8400, 5040, 2415, 315));
+                  twipsRect(8400, 3240, 2535, 1650), QStringLiteral("Files"));
+    Combo1 = place(new QComboBox(this), QStringLiteral("Combo1"), twipsRect(8400, 5040, 2415, 315),
+                   QStringLiteral("File pattern"));
     Combo1->setEditable(true);
     // Typing only filters the file list; it never adds an entry to the box.
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setAccessibleName(QStringLiteral("File pattern"));
 
     Command9 = button(QStringLiteral("Command9"), QStringLiteral("Save Changes"),
                       twipsRect(360, 5160, 1455, 375));
     Command9->hide();
-    Text2 = box(QStringLiteral("Text2"), fileNamePlaceholder(), QStringLiteral("File name"),
-                twipsRect(2160, 5160, 2175, 375));
+    Text2 = place(new QLineEdit(fileNamePlaceholder(), this), QStringLiteral("Text2"),
+                  twipsRect(2160, 5160, 2175, 375), QStringLiteral("File name"));
     Text2->hide();
-    Text3 = box(QStringLiteral("Text3"), saveFolderPlaceholder(),
-                QStringLiteral("Folder to store the file in"), twipsRect(4560, 5160, 2655, 375));
+    Text3 = place(new QLineEdit(saveFolderPlaceholder(), this), QStringLiteral("Text3"),
+                  twipsRect(4560, 5160, 2655, 375), QStringLiteral("Folder to store the file in"));
     Text3->hide();
-    Text4 = box(QStringLiteral("Text4"), QString(), QStringLiteral("Document path"),
-                twipsRect(2520, 5640, 4095, 375));
+    Text4 = place(new QLineEdit(this), QStringLiteral("Text4"), twipsRect(2520, 5640, 4095, 375),
+                  QStringLiteral("Document path"));
     Command5 = button(QStringLiteral("Command5"), QStringLiteral("Save"),
                       twipsRect(7080, 5640, 1575, 375));
     Command5->hide();

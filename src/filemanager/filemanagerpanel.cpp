@@ -2,7 +2,6 @@
 
 #include "platform/controls.h"
 #include "platform/datetime.h"
-#include "platform/fonts.h"
 #include "platform/lists.h"
 #include "platform/paths.h"
 #include "platform/twips.h"
@@ -42,7 +41,7 @@ FileManagerPanel::FileManagerPanel(platform::Dialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("Frame5"));
     setGeometry(twipsRect(120, 1440, 11535, 6495));
     // The frame's font is for its caption only.
-    setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+    setFont(platform::frameCaptionFont());
 
     Command18 = makeButton(QStringLiteral("Command18"), QStringLiteral("Create Folder"),
                            twipsRect(600, 1080, 1815, 495), this);
@@ -55,23 +54,15 @@ FileManagerPanel::FileManagerPanel(platform::Dialogs& dialogs, QWidget* parent)
                         twipsRect(600, 4560, 2415, 375), this);
     Label32 =
         makeLabel(QStringLiteral("Label32"), QString(), twipsRect(600, 5160, 2415, 375), this);
-    Label32->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Label32->setLineWidth(1);
-    Label32->setAutoFillBackground(true);
-    QPalette datePalette = Label32->palette();
-    datePalette.setColor(QPalette::Window, Qt::white);
-    Label32->setPalette(datePalette);
+    platform::showAsValueBox(Label32, Qt::white);
     Label32->setAccessibleName(Label33->text());
 
     Drive2 = place(new platform::DriveList(this), QStringLiteral("Drive2"),
-                   twipsRect(3480, 480, 1935, 315));
-    Drive2->setAccessibleName(QStringLiteral("Drive"));
+                   twipsRect(3480, 480, 1935, 315), QStringLiteral("Drive"));
     Dir2 = place(new platform::DirList(this), QStringLiteral("Dir2"),
-                 twipsRect(3480, 1080, 1935, 1665));
-    Dir2->setAccessibleName(QStringLiteral("Folders"));
+                 twipsRect(3480, 1080, 1935, 1665), QStringLiteral("Folders"));
     File2 = place(new platform::FileList(this), QStringLiteral("File2"),
-                  twipsRect(3480, 3000, 1935, 1650));
-    File2->setAccessibleName(QStringLiteral("Files"));
+                  twipsRect(3480, 3000, 1935, 1650), QStringLiteral("Files"));
 
     Label26 = makeLabel(QStringLiteral("Label26"), QStringLiteral("File Copy:"),
                         twipsRect(7920, 360, 2055, 255), this);

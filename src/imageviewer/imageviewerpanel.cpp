@@ -1,7 +1,6 @@
 #include "imageviewerpanel.h"
 
 #include "platform/controls.h"
-#include "platform/fonts.h"
 #include "platform/lists.h"
 #include "platform/paths.h"
 #include "platform/pictures.h"
@@ -30,15 +29,10 @@ ImageViewerPanel::ImageViewerPanel(platform::Dialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("frmImage"));
     setGeometry(twipsRect(600, 1920, 8535, 6015));
     // The frame's font is for its caption only.
-    setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+    setFont(platform::frameCaptionFont());
 
     lblImage = place(new QLabel(this), QStringLiteral("lblImage"), twipsRect(600, 840, 3735, 375));
-    lblImage->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblImage->setLineWidth(1);
-    lblImage->setAutoFillBackground(true);
-    QPalette yellow = lblImage->palette();
-    yellow.setColor(QPalette::Window, QColor(255, 255, 128));
-    lblImage->setPalette(yellow);
+    platform::showAsValueBox(lblImage, QColor(255, 255, 128));
     lblImage->setAccessibleName(QStringLiteral("Picture path"));
 
     Label1 = place(new QLabel(QStringLiteral("Files:"), this), QStringLiteral("Label1"),

@@ -5,10 +5,14 @@
 #include <QString>
 #include <QWidget>
 
+class QColor;
 class QLabel;
 class QPushButton;
 
 namespace platform {
+
+// The bold font of a panel's frame; it is for the frame's caption only.
+QFont frameCaptionFont();
 
 // The window's default font, for a control inside a frame whose bold font is for its caption
 // only. Every property is marked as set, so that the frame's font does not pass down.
@@ -25,10 +29,23 @@ Control* place(Control* control, const QString& name, const QRect& geometry)
     return control;
 }
 
+// The same, for a box with no caption beside it: it carries its own name for screen readers.
+template <typename Control>
+Control* place(Control* control, const QString& name, const QRect& geometry,
+               const QString& accessibleName)
+{
+    place(control, name, geometry);
+    control->setAccessibleName(accessibleName);
+    return control;
+}
+
 // A caption label, placed as above; its text starts at its top left, where the designed
 // captions were drawn.
 QLabel* makeLabel(const QString& name, const QString& caption, const QRect& geometry,
                   QWidget* parent);
+
+// A label that shows a value: filled with the background inside a single-line border.
+void showAsValueBox(QLabel* label, const QColor& background);
 
 QPushButton* makeButton(const QString& name, const QString& caption, const QRect& geometry,
                         QWidget* parent);

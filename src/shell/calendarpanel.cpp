@@ -1,5 +1,6 @@
 #include "calendarpanel.h"
 
+#include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
@@ -27,7 +28,7 @@ CalendarPanel::CalendarPanel(QWidget* parent) : QGroupBox(QStringLiteral("Calend
 {
     setObjectName(QStringLiteral("Frame3"));
     setGeometry(platform::twipsRect(600, 1800, 8055, 5295));
-    setFont(platform::designFont(platform::msSansSerif(), 9.75, true));
+    setFont(platform::frameCaptionFont());
 
     const QFont large = platform::designFont(platform::msSansSerif(), 24, true);
     Label11 = makeLabel(QStringLiteral("Label11"), QStringLiteral("Day"), QStringLiteral("Weekday"),

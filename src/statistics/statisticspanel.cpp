@@ -17,11 +17,6 @@ namespace {
 // Mean and deviation are shown rounded to this many significant digits.
 constexpr int resultDigits = 7;
 
-QFont captionFont()
-{
-    return platform::designFont(platform::msSansSerif(), 9.75, true);
-}
-
 QFont resultFont()
 {
     return platform::designFont(platform::msSansSerif(), 12);
@@ -31,26 +26,21 @@ QLabel* makeCaption(const QString& name, const QString& caption, const QRect& ge
                     QWidget* parent)
 {
     auto* label = platform::makeLabel(name, caption, geometry, parent);
-    label->setFont(captionFont());
+    label->setFont(platform::frameCaptionFont());
     return label;
 }
 
-// A result box: centred text on white inside a single-line border. Its accessible name is the
-// caption beside it; the value it shows is its accessible description.
+// A result box: centred text on white inside a single-line border. The caption beside it names
+// it; the value it shows is its accessible description.
 QLabel* makeResult(const QString& name, const QString& text, const QRect& geometry, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
+    auto* label = platform::place(new QLabel(text, parent), name, geometry);
     label->setFont(resultFont());
     label->setAlignment(Qt::AlignCenter);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setLineWidth(1);
+    platform::showAsValueBox(label, Qt::white);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
-    label->setAutoFillBackground(true);
     label->setAccessibleDescription(text);
     return label;
 }
@@ -94,7 +84,7 @@ StatisticsPanel::StatisticsPanel(platform::Beeper& beeper, QWidget* parent)
 {
     setObjectName(QStringLiteral("Frame4"));
     setGeometry(platform::twipsRect(720, 1920, 8175, 5655));
-    setFont(captionFont());
+    setFont(platform::frameCaptionFont());
 
     using platform::makeButton;
     using platform::nameByLabel;
