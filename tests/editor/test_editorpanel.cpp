@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/twips.h"
 #include "scripteddialogs.h"
+#include "testhelpers.h"
 
 #include <memory>
 #include <QApplication>
@@ -20,18 +21,6 @@
 using editor::EditorLook;
 
 namespace {
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 constexpr unsigned long strikeoutIndicator = QsciScintillaBase::INDIC_CONTAINER;
 
@@ -127,20 +116,13 @@ private:
     QByteArray boxBytes() const { return text1()->bytes().toByteArray(); }
 
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
-    void type(QWidget* target, const QString& text) const
-    {
-        // Character by character, as keyClicks takes Latin-1 only.
-        for (const QChar character : text)
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(character),
-                                Qt::NoModifier);
-    }
     void replaceText(const char* name, const QString& text) const
     {
         box(name)->clear();
-        type(box(name), text);
+        typeText(box(name), text);
     }
-    void clickFile(const QString& name) const;
-    QStringList fileRows() const;
+    void clickFile(const QString& name) const { ::clickFile(files(), name); }
+    QStringList fileRows() const { return rowTexts(files()); }
     void openFile(const QString& name) const;
     void verifyFailureShown(const QString& failedPath) const;
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -182,26 +164,6 @@ void TestEditorPanel::cleanup()
     m_panel.reset();
     m_dialogs.reset();
     m_dir.reset();
-}
-
-QStringList TestEditorPanel::fileRows() const
-{
-    QStringList names;
-    const QAbstractItemModel* model = files()->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        names.append(model->index(row, 0).data().toString());
-    return names;
-}
-
-void TestEditorPanel::clickFile(const QString& name) const
-{
-    platform::FileList* list = files();
-    const int row = int(fileRows().indexOf(name));
-    QVERIFY2(row >= 0, qPrintable(name));
-    const QModelIndex index = list->model()->index(row, 0);
-    list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    QCOMPARE(list->fileName(), name);
 }
 
 void TestEditorPanel::openFile(const QString& name) const
@@ -409,7 +371,7 @@ void TestEditorPanel::typingIntoTheDocumentPath_undoesItself()
     QLineEdit* text4 = box("Text4");
     text4->setFocus();
     text4->end(false);
-    type(text4, QStringLiteral("x"));
+    typeText(text4, QStringLiteral("x"));
     QCOMPARE(documentPath(), path(QStringLiteral("a.txt")));
     QTest::keyClick(text4, Qt::Key_Backspace);
     QCOMPARE(documentPath(), path(QStringLiteral("a.txt")));
@@ -431,10 +393,10 @@ void TestEditorPanel::pattern_filtersTheFilesAtEveryKeystroke()
     auto* combo = control<QComboBox>(QStringLiteral("Combo1"));
     QVERIFY(combo->isEditable());
     QCOMPARE(combo->count(), 0);
-    type(combo->lineEdit(), QStringLiteral("*.t"));
+    typeText(combo->lineEdit(), QStringLiteral("*.t"));
     QCOMPARE(files()->pattern(), QStringLiteral("*.t"));
     QVERIFY(fileRows().isEmpty());
-    type(combo->lineEdit(), QStringLiteral("xt"));
+    typeText(combo->lineEdit(), QStringLiteral("xt"));
     QCOMPARE(fileRows(), QStringList({QStringLiteral("-x ü.txt"), QStringLiteral("a.txt"),
                                       QStringLiteral("b.txt")}));
     // The path box keeps the file picked before, though it is no longer listed.

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/twips.h"
 #include "scripteddialogs.h"
+#include "testhelpers.h"
 
 #include <memory>
 #include <QApplication>
@@ -79,16 +80,12 @@ private:
     {
         QLineEdit* edit = box(name);
         edit->clear();
-        // Character by character, as keyClicks takes Latin-1 only.
-        for (const QChar character : text)
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
-                                Qt::NoModifier);
+        typeText(edit, text);
         QCOMPARE(edit->text(), text);
     }
-    void clickFile(const QString& name) const;
-    static QStringList rows(const QAbstractItemView* view);
-    QStringList fileRows() const { return rows(files()); }
-    QStringList folderRows() const { return rows(folders()); }
+    void clickFile(const QString& name) const { ::clickFile(files(), name); }
+    QStringList fileRows() const { return rowTexts(files()); }
+    QStringList folderRows() const { return rowTexts(folders()); }
     QString path(const QString& name) const { return m_dir->filePath(name); }
     QString expand(QString text) const
     {
@@ -109,12 +106,12 @@ void TestFileManagerPanel::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    QVERIFY(writeFile(path(QStringLiteral("a.txt")), "alpha\n"));
-    QVERIFY(writeFile(path(QStringLiteral("b.txt")), "bravo\n"));
-    QVERIFY(writeFile(path(QStringLiteral("-x ü.txt")), "dash\n"));
+    QVERIFY(writeBytes(path(QStringLiteral("a.txt")), "alpha\n"));
+    QVERIFY(writeBytes(path(QStringLiteral("b.txt")), "bravo\n"));
+    QVERIFY(writeBytes(path(QStringLiteral("-x ü.txt")), "dash\n"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("full")));
-    QVERIFY(writeFile(path(QStringLiteral("full/inner.txt")), "inner\n"));
+    QVERIFY(writeBytes(path(QStringLiteral("full/inner.txt")), "inner\n"));
 
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_panel = std::make_unique<FileManagerPanel>(*m_dialogs);
@@ -131,26 +128,6 @@ void TestFileManagerPanel::cleanup()
     m_panel.reset();
     m_dialogs.reset();
     m_dir.reset();
-}
-
-void TestFileManagerPanel::clickFile(const QString& name) const
-{
-    platform::FileList* list = files();
-    const int row = int(fileRows().indexOf(name));
-    QVERIFY2(row >= 0, qPrintable(name));
-    const QModelIndex index = list->model()->index(row, 0);
-    list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    QCOMPARE(list->fileName(), name);
-}
-
-QStringList TestFileManagerPanel::rows(const QAbstractItemView* view)
-{
-    QStringList names;
-    const QAbstractItemModel* model = view->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        names.append(model->index(row, 0).data().toString());
-    return names;
 }
 
 void TestFileManagerPanel::verifyFailureShown(const QStringList& paths) const

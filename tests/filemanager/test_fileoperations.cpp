@@ -1,5 +1,6 @@
 #include "disktree.h"
 #include "filemanager/fileoperations.h"
+#include "testhelpers.h"
 
 #include <memory>
 #include <QStorageInfo>
@@ -66,12 +67,12 @@ void TestFileOperations::init()
     QVERIFY(m_dir->isValid());
     m_startFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    QVERIFY(writeFile(QStringLiteral("file.txt"), "file content\n"));
-    QVERIFY(writeFile(QStringLiteral("other.txt"), "other content\n"));
-    QVERIFY(writeFile(QStringLiteral("-dash file ü.txt"), "dash\n"));
+    QVERIFY(writeBytes(QStringLiteral("file.txt"), "file content\n"));
+    QVERIFY(writeBytes(QStringLiteral("other.txt"), "other content\n"));
+    QVERIFY(writeBytes(QStringLiteral("-dash file ü.txt"), "dash\n"));
     QVERIFY(QDir().mkdir(QStringLiteral("empty")));
     QVERIFY(QDir().mkdir(QStringLiteral("full")));
-    QVERIFY(writeFile(QStringLiteral("full/inner.txt"), "inner\n"));
+    QVERIFY(writeBytes(QStringLiteral("full/inner.txt"), "inner\n"));
     QVERIFY(::link("file.txt", "hardLink.txt") == 0);
     QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("file.txt")), QStringLiteral("linkToFile")));
     QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("empty")), QStringLiteral("linkToEmpty")));
@@ -299,7 +300,7 @@ void TestFileOperations::copyFile_keepsTheSourcePermissions()
     };
     QCOMPARE(unixBits(QFileInfo(QStringLiteral("new.txt")).permissions()), unixBits(wanted));
     QCOMPARE(unixBits(QFileInfo(QStringLiteral("file.txt")).permissions()), unixBits(wanted));
-    QCOMPARE(readFile(QStringLiteral("file.txt")), QByteArray("other content\n"));
+    QCOMPARE(readBytes(QStringLiteral("file.txt")), QByteArray("other content\n"));
 }
 
 void TestFileOperations::copyFile_copiesAFileLargerThanOneChunk()
@@ -307,11 +308,11 @@ void TestFileOperations::copyFile_copiesAFileLargerThanOneChunk()
     QByteArray content;
     for (int i = 0; content.size() < 1024 * 1024 + 7; ++i)
         content.append(QByteArray::number(i)).append(' ');
-    QVERIFY(writeFile(QStringLiteral("large.bin"), content));
+    QVERIFY(writeBytes(QStringLiteral("large.bin"), content));
 
     QVERIFY(!filemanager::copyFile(QStringLiteral("large.bin"), QStringLiteral("other.txt")));
 
-    QCOMPARE(readFile(QStringLiteral("other.txt")), content);
+    QCOMPARE(readBytes(QStringLiteral("other.txt")), content);
 }
 
 void TestFileOperations::copyFile_intoReadOnlyFolder_leavesNothingBehind()

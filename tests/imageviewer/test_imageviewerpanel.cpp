@@ -3,6 +3,7 @@
 #include "platform/lists.h"
 #include "platform/paths.h"
 #include "scripteddialogs.h"
+#include "testhelpers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,24 +16,7 @@
 
 namespace {
 
-const QRgb red = qRgb(255, 0, 0);
-const QRgb green = qRgb(0, 255, 0);
-const QRgb blue = qRgb(0, 0, 255);
-const QRgb yellow = qRgb(255, 255, 0);
-
-// Four flat quarters, so that a stretched picture keeps exact colours at the quarters' centres.
-QImage quarters(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    const int halfWidth = size.width() / 2;
-    const int halfHeight = size.height() / 2;
-    image.fill(red);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            if (x >= halfWidth || y >= halfHeight)
-                image.setPixel(x, y, y >= halfHeight ? (x >= halfWidth ? yellow : blue) : green);
-    return image;
-}
+using namespace testpictures;
 
 QImage filled(const QSize& size, QRgb colour)
 {
@@ -69,9 +53,9 @@ private:
     void writePicture(const QString& name, const QImage& image, const char* format);
     void writeBytes(const QString& name, const QByteArray& bytes);
     void openFolder();
-    void select(const QString& name);
-    void doubleClick(const QString& name);
-    QStringList listedNames() const;
+    void select(const QString& name) { clickFile(m_files, name); }
+    void doubleClick(const QString& name) { doubleClickFile(m_files, name); }
+    QStringList listedNames() const { return rowTexts(m_files); }
     QImage shownImage() const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -137,35 +121,6 @@ void TestImageViewerPanel::openFolder()
     const QString folder = QDir::toNativeSeparators(m_folder->path());
     QVERIFY(m_folders->setPath(folder));
     QCOMPARE(m_files->path(), folder);
-}
-
-void TestImageViewerPanel::select(const QString& name)
-{
-    const int row = int(listedNames().indexOf(name));
-    QVERIFY2(row >= 0, qPrintable(name));
-    const QModelIndex index = m_files->model()->index(row, 0);
-    m_files->scrollTo(index);
-    QTest::mouseClick(m_files->viewport(), Qt::LeftButton, {}, m_files->visualRect(index).center());
-    QCOMPARE(m_files->fileName(), name);
-}
-
-void TestImageViewerPanel::doubleClick(const QString& name)
-{
-    const int row = int(listedNames().indexOf(name));
-    QVERIFY2(row >= 0, qPrintable(name));
-    const QModelIndex index = m_files->model()->index(row, 0);
-    m_files->scrollTo(index);
-    QTest::mouseDClick(m_files->viewport(), Qt::LeftButton, {},
-                       m_files->visualRect(index).center());
-}
-
-QStringList TestImageViewerPanel::listedNames() const
-{
-    QStringList names;
-    const QAbstractItemModel* model = m_files->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        names.append(model->index(row, 0).data().toString());
-    return names;
 }
 
 QImage TestImageViewerPanel::shownImage() const

@@ -1,5 +1,6 @@
 #include "platform/pictures.h"
 #include "platform/wmf.h"
+#include "testhelpers.h"
 
 #include <functional>
 #include <QBuffer>
@@ -10,25 +11,9 @@
 #include <QTest>
 #include <sys/resource.h>
 
+using namespace testpictures;
+
 namespace {
-
-const QRgb red = qRgb(255, 0, 0);
-const QRgb green = qRgb(0, 255, 0);
-const QRgb blue = qRgb(0, 0, 255);
-const QRgb yellow = qRgb(255, 255, 0);
-
-// Four flat quarters, so that any stretch keeps exact colours at the quarters' centres.
-QImage quarters(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const bool right = x >= size.width() / 2;
-            const bool bottom = y >= size.height() / 2;
-            image.setPixel(x, y, bottom ? (right ? yellow : blue) : (right ? green : red));
-        }
-    return image;
-}
 
 // The palette index of quarters() at a pixel: red, green, blue, yellow.
 int quarterIndex(const QSize& size, int x, int y)
@@ -151,7 +136,7 @@ QByteArray bitmapBytes(const BitmapLayout& layout)
     std::array<quint32, 4> masks = layout.masks;
     if (layout.compression == 0)
         masks = layout.depth == 16 ? std::array<quint32, 4>{0x7c00, 0x03e0, 0x001f, 0}
-                                 : std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0};
+                                   : std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0};
     for (int fileRow = 0; fileRow < height; ++fileRow) {
         const int y = layout.topDown ? fileRow : height - 1 - fileRow;
         QByteArray row(stride, '\0');

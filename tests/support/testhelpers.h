@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace platform {
+class FileList;
+}
+
+// Writes a file whole, replacing what it held; false when it could not.
+bool writeBytes(const QString& path, const QByteArray& bytes);
+
+// A file's bytes, or "<unreadable>", so that a missing file never passes for an empty one.
+QByteArray readBytes(const QString& path);
+
+// The texts a list shows, top row first.
+QStringList rowTexts(const QAbstractItemView* view);
+
+// Clicks the row naming the file, as a user does, and checks the list took it.
+void clickFile(platform::FileList* list, const QString& name);
+void doubleClickFile(platform::FileList* list, const QString& name);
+
+// Types into the widget character by character, as QTest::keyClicks takes Latin-1 only.
+void typeText(QWidget* target, const QString& text);
+
+// A picture for the picture tests, kept apart so that its colour names clash with no test's.
+namespace testpictures {
+
+// The colours of quarters(), top left, top right, bottom left, bottom right.
+inline constexpr QRgb red = qRgb(255, 0, 0);
+inline constexpr QRgb green = qRgb(0, 255, 0);
+inline constexpr QRgb blue = qRgb(0, 0, 255);
+inline constexpr QRgb yellow = qRgb(255, 255, 0);
+
+// Four flat quarters, so that any stretch keeps exact colours at the quarters' centres.
+QImage quarters(const QSize& size);
+
+} // namespace testpictures
