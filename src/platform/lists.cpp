@@ -93,6 +93,27 @@ void configureView(QListView& view)
     view.setUniformItemSizes(true);
 }
 
+// The outcome of pointing a folder or file list at a path.
+enum class FolderMove
+{
+    Unchanged,
+    Refused,
+    Moved
+};
+
+// Moves the shown folder to the cleaned path: unchanged when the list shows it already,
+// refused when it can't be listed.
+FolderMove moveFolder(QString& shown, const QString& path)
+{
+    const QString folder = cleanFolderPath(path);
+    if (folder == shown)
+        return FolderMove::Unchanged;
+    if (folder.isEmpty() || !canListFolder(folder))
+        return FolderMove::Refused;
+    shown = folder;
+    return FolderMove::Moved;
+}
+
 } // namespace
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
@@ -160,12 +181,9 @@ QString DirList::path() const
 
 bool DirList::setPath(const QString& path)
 {
-    const QString folder = cleanFolderPath(path);
-    if (folder == m_path)
-        return true;
-    if (folder.isEmpty() || !canListFolder(folder))
-        return false;
-    m_path = folder;
+    const FolderMove move = moveFolder(m_path, path);
+    if (move != FolderMove::Moved)
+        return move == FolderMove::Unchanged;
     rememberOpenedFolder(m_path);
     showFolder();
     emit pathChanged(m_path);
@@ -266,12 +284,9 @@ QString FileList::path() const
 
 bool FileList::setPath(const QString& path)
 {
-    const QString folder = cleanFolderPath(path);
-    if (folder == m_path)
-        return true;
-    if (folder.isEmpty() || !canListFolder(folder))
-        return false;
-    m_path = folder;
+    const FolderMove move = moveFolder(m_path, path);
+    if (move != FolderMove::Moved)
+        return move == FolderMove::Unchanged;
     listFolder();
     return true;
 }
