@@ -52,6 +52,7 @@ private slots:
 private:
     void writePicture(const QString& name, const QImage& image, const char* format);
     void writeBytes(const QString& name, const QByteArray& bytes);
+    void openPanel();
     void openFolder();
     void select(const QString& name) { clickFile(m_files, name); }
     void doubleClick(const QString& name) { doubleClickFile(m_files, name); }
@@ -85,6 +86,13 @@ void TestImageViewerPanel::init()
     writeBytes(QStringLiteral("empty.bmp"), QByteArray());
 
     m_dialogs = std::make_unique<ScriptedDialogs>();
+    openPanel();
+    QVERIFY(m_files && m_folders && m_path && m_box && m_show);
+}
+
+// A fresh panel, shown, with its controls looked up.
+void TestImageViewerPanel::openPanel()
+{
     m_panel = std::make_unique<ImageViewerPanel>(*m_dialogs);
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -93,7 +101,6 @@ void TestImageViewerPanel::init()
     m_path = m_panel->findChild<QLabel*>(QStringLiteral("lblImage"));
     m_box = m_panel->findChild<QLabel*>(QStringLiteral("imgImage"));
     m_show = m_panel->findChild<QPushButton*>(QStringLiteral("cmdShow"));
-    QVERIFY(m_files && m_folders && m_path && m_box && m_show);
 }
 
 void TestImageViewerPanel::cleanup()
@@ -272,13 +279,7 @@ void TestImageViewerPanel::doubleClick_showsLikeTheButton()
     const QString pathByButton = m_path->text();
     const QImage imageByButton = shownImage();
 
-    m_panel = std::make_unique<ImageViewerPanel>(*m_dialogs);
-    m_panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
-    m_files = m_panel->findChild<platform::FileList*>(QStringLiteral("filImage"));
-    m_folders = m_panel->findChild<platform::DirList*>(QStringLiteral("dirImage"));
-    m_path = m_panel->findChild<QLabel*>(QStringLiteral("lblImage"));
-    m_box = m_panel->findChild<QLabel*>(QStringLiteral("imgImage"));
+    openPanel();
     openFolder();
     doubleClick(name);
 
