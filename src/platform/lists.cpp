@@ -116,10 +116,22 @@ FolderMove moveFolder(QString& shown, const QString& path)
 
 } // namespace
 
+// Listing every volume asks the system about each one, so at start-up the list holds only the
+// drive of the working folder; the others join when the user reaches for the list.
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
-    fillDrives();
-    setDriveOf(QDir::currentPath());
+    const QString startDrive = userVolumeRootOf(QDir::currentPath());
+    if (startDrive.isEmpty()) {
+        fillDrives();
+        setDriveOf(QDir::currentPath());
+    } else {
+        // The system's root is always offered.
+        const QString root = QDir::toNativeSeparators(QDir::rootPath());
+        if (startDrive != root)
+            addItem(root);
+        addItem(startDrive);
+        setCurrentIndex(findText(startDrive));
+    }
     connect(this, &QComboBox::activated, this, &DriveList::driveChanged);
 }
 
@@ -130,12 +142,17 @@ QString DriveList::drive() const
 
 void DriveList::setDriveOf(const QString& path)
 {
+    const QString drive = rootHolding(cleanFolderPath(path), shownDrives());
+    if (!drive.isEmpty())
+        setCurrentIndex(findText(drive));
+}
+
+QStringList DriveList::shownDrives() const
+{
     QStringList drives;
     for (int i = 0; i < count(); ++i)
         drives.append(itemText(i));
-    const QString drive = rootHolding(cleanFolderPath(path), drives);
-    if (!drive.isEmpty())
-        setCurrentIndex(findText(drive));
+    return drives;
 }
 
 void DriveList::showPopup()
@@ -144,13 +161,23 @@ void DriveList::showPopup()
     QComboBox::showPopup();
 }
 
+void DriveList::focusInEvent(QFocusEvent* event)
+{
+    // The arrow keys and the wheel move through the entries without opening the list.
+    fillDrives();
+    QComboBox::focusInEvent(event);
+}
+
+void DriveList::wheelEvent(QWheelEvent* event)
+{
+    fillDrives();
+    QComboBox::wheelEvent(event);
+}
+
 void DriveList::fillDrives()
 {
     const QStringList drives = userVolumeRoots();
-    QStringList shown;
-    for (int i = 0; i < count(); ++i)
-        shown.append(itemText(i));
-    if (drives == shown)
+    if (drives == shownDrives())
         return;
     const QString current = currentText();
     clear();

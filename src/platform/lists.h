@@ -36,12 +36,17 @@ public:
     // Drives mounted since are offered when the user opens the list.
     void showPopup() override;
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 signals:
     // The user picked a drive (also the one already shown).
     void driveChanged();
 
 private:
     void fillDrives();
+    QStringList shownDrives() const;
 };
 
 // The open folder: its ancestors and its subfolders. Starts on the current working folder.

@@ -39,7 +39,22 @@ QStringList& openedFolders()
     return folders;
 }
 
+bool holdsUserData(const QStorageInfo& volume)
+{
+    // Single files bound into place (as containers do with /etc/hosts) are no drives.
+    return volume.isValid() && volume.isReady() && !isPseudoFileSystem(volume) &&
+           QFileInfo(volume.rootPath()).isDir();
+}
+
 } // namespace
+
+QString userVolumeRootOf(const QString& path)
+{
+    const QStorageInfo volume(path);
+    if (!holdsUserData(volume))
+        return {};
+    return QDir::toNativeSeparators(volume.rootPath());
+}
 
 QStringList userVolumeRoots()
 {
@@ -47,10 +62,7 @@ QStringList userVolumeRoots()
     roots.append(QDir::toNativeSeparators(QDir::rootPath()));
     const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     for (const QStorageInfo& volume : volumes) {
-        if (!volume.isValid() || !volume.isReady() || isPseudoFileSystem(volume))
-            continue;
-        // Single files bound into place (as containers do with /etc/hosts) are no drives.
-        if (!QFileInfo(volume.rootPath()).isDir())
+        if (!holdsUserData(volume))
             continue;
         const QString root = QDir::toNativeSeparators(volume.rootPath());
         if (!roots.contains(root))

@@ -10,6 +10,10 @@ namespace platform {
 // system's root is always there.
 QStringList userVolumeRoots();
 
+// The root of the volume holding the path when that volume holds user data, else empty. Asks
+// about that one volume only, which is far cheaper than listing them all.
+QString userVolumeRootOf(const QString& path);
+
 // The longest of the roots that holds the path, or empty when none does.
 QString rootHolding(const QString& path, const QStringList& roots);
 
