@@ -94,6 +94,8 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
 
     Text1 = place(new editor::EditingBox(this), QStringLiteral("Text1"),
                   twipsRect(720, 1200, 7335, 3855), QStringLiteral("Document text"));
+    // Tab moves on, as from every other control; Ctrl+Tab types a tab.
+    platform::letTabLeave(Text1);
 
     Drive1 = place(new platform::DriveList(this), QStringLiteral("Drive1"),
                    twipsRect(8400, 480, 2535, 315), QStringLiteral("Drive"));
@@ -104,6 +106,8 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
     Combo1 = place(new QComboBox(this), QStringLiteral("Combo1"), twipsRect(8400, 5040, 2415, 315),
                    QStringLiteral("File pattern"));
     Combo1->setEditable(true);
+    // Screen readers reach the box's typing part as a control of its own.
+    Combo1->lineEdit()->setAccessibleName(Combo1->accessibleName());
     // Typing only filters the file list; it never adds an entry to the box.
     Combo1->setInsertPolicy(QComboBox::NoInsert);
 

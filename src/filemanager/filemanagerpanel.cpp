@@ -128,7 +128,7 @@ void FileManagerPanel::File2_Click()
     const filemanager::FileDateResult date =
         filemanager::fileDate(platform::joinPath(File2->path(), File2->fileName()));
     if (!date.failure)
-        Label32->setText(platform::dateTimeText(date.lastModified));
+        platform::showValue(Label32, platform::dateTimeText(date.lastModified));
 }
 
 void FileManagerPanel::Command18_Click()

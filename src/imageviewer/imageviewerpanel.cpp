@@ -101,7 +101,7 @@ void ImageViewerPanel::cmdShow_Click()
     if (name.isEmpty())
         return;
     const QString path = platform::joinPath(filImage->path(), name);
-    lblImage->setText(path);
+    platform::showValue(lblImage, path);
 
     const qreal pixelRatio = imgImage->devicePixelRatioF();
     const QSize boxSize = imgImage->contentsRect().size();

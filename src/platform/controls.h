@@ -55,4 +55,12 @@ QPushButton* makeButton(const QString& name, const QString& caption, const QRect
 void nameByLabel(QLabel* label, QWidget* box, const QString& accessibleName);
 void nameByLabel(QLabel* label, QWidget* box);
 
+// Shows a value in a label that keeps a fixed accessible name. A screen reader reads a label's
+// name and description, not its text, once a name is set, so the value becomes the description.
+void showValue(QLabel* label, const QString& value);
+
+// Makes Tab and Shift+Tab move the focus on from a box that would otherwise type them, so the
+// keyboard leaves it as it leaves every other control. Ctrl+Tab still reaches the box.
+void letTabLeave(QWidget* box);
+
 } // namespace platform

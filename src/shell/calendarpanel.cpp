@@ -17,8 +17,10 @@ QLabel* makeLabel(const QString& name, const QString& caption, const QString& ac
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The caption changes every second; the name says what it is.
+    // The caption changes every second; the name says what it is and the description holds
+    // what it shows.
     label->setAccessibleName(accessibleName);
+    label->setAccessibleDescription(caption);
     return label;
 }
 
@@ -58,9 +60,9 @@ void CalendarPanel::showLabels()
 void CalendarPanel::showMoment(const QDateTime& reading)
 {
     using platform::DatePattern;
-    Label11->setText(platform::formatDateTime(reading, DatePattern::Weekday));
-    Label13->setText(platform::formatDateTime(reading, DatePattern::MonthName));
-    Label15->setText(platform::formatDateTime(reading, DatePattern::Year));
-    Label14->setText(platform::formatDateTime(reading, DatePattern::Day));
-    Label12->setText(platform::formatDateTime(reading, DatePattern::Time12));
+    platform::showValue(Label11, platform::formatDateTime(reading, DatePattern::Weekday));
+    platform::showValue(Label13, platform::formatDateTime(reading, DatePattern::MonthName));
+    platform::showValue(Label15, platform::formatDateTime(reading, DatePattern::Year));
+    platform::showValue(Label14, platform::formatDateTime(reading, DatePattern::Day));
+    platform::showValue(Label12, platform::formatDateTime(reading, DatePattern::Time12));
 }

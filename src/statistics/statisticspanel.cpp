@@ -47,8 +47,7 @@ QLabel* makeResult(const QString& name, const QString& text, const QRect& geomet
 
 void showResult(QLabel* label, const QString& text)
 {
-    label->setText(text);
-    label->setAccessibleDescription(text);
+    platform::showValue(label, text);
 }
 
 // Digits, the minus sign, the point and Backspace are the characters typing may put in the box.

@@ -1,0 +1,212 @@
+#include "platform/lists.h"
+#include "shellfixture.h"
+#include "testhelpers.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+// What a screen reader is asked to name: whatever takes the focus, and every kind of control.
+bool needsName(const QAccessibleInterface& node)
+{
+    if (node.state().focusable)
+        return true;
+    switch (node.role()) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::List:
+    case QAccessible::StaticText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describe(const QAccessibleInterface& node)
+{
+    const QObject* object = node.object();
+    QString where;
+    for (; object; object = object->parent()) {
+        if (!object->objectName().isEmpty()) {
+            where = object->objectName();
+            break;
+        }
+    }
+    return QStringLiteral("role %1 in %2").arg(int(node.role())).arg(where);
+}
+
+// The shown interfaces below the node that need a name and have none.
+void collectUnnamed(QAccessibleInterface* node, QStringList& unnamed)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        if (needsName(*child) && child->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed.append(describe(*child));
+        collectUnnamed(child, unnamed);
+    }
+}
+
+// What a screen reader can read of a label: its name, and its description.
+bool readsAs(QWidget* label, const QString& text)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(label);
+    return node &&
+           (node->text(QAccessible::Name) == text || node->text(QAccessible::Description) == text);
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { m_shell.reset(); }
+
+    void everyShownControl_hasAName_data();
+    void everyShownControl_hasAName();
+    void valueLabel_readsWhatItShows_data();
+    void valueLabel_readsWhatItShows();
+
+private:
+    ShellFixture& shell() { return *m_shell; }
+    template <typename Control> Control* control(const QString& name)
+    {
+        return shell().form.findChild<Control*>(name);
+    }
+    void showPicture();
+    void pickFile();
+    void acceptNumber();
+    void tick();
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+void AccessibilityTest::initTestCase()
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY(m_folder.isValid());
+    QVERIFY(testpictures::quarters({40, 30}).save(m_folder.filePath(QStringLiteral("view.bmp")),
+                                                  "bmp"));
+    QVERIFY(writeBytes(m_folder.filePath(QStringLiteral("day.txt")), "day"));
+}
+
+void AccessibilityTest::init()
+{
+    m_shell = std::make_unique<ShellFixture>();
+    shell().form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shell().form));
+}
+
+void AccessibilityTest::everyShownControl_hasAName_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("clicks"); // buttons clicked first, to show more controls
+    QTest::newRow("Text Editor") << QStringLiteral("TE") << QStringList();
+    QTest::newRow("Text Editor while saving")
+        << QStringLiteral("TE") << QStringList{QStringLiteral("Command4")};
+    QTest::newRow("Statistics") << QStringLiteral("ST") << QStringList();
+    QTest::newRow("Windows") << QStringLiteral("Windows") << QStringList();
+    QTest::newRow("Image Viewer") << QStringLiteral("IV") << QStringList();
+    QTest::newRow("Calendar") << QStringLiteral("Calendar") << QStringList();
+    QTest::newRow("Credits") << QStringLiteral("Credits") << QStringList();
+}
+
+void AccessibilityTest::everyShownControl_hasAName()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, clicks);
+    shell().chooseMenuEntry(entry);
+    for (const QString& name : std::as_const(clicks))
+        QTest::mouseClick(shell().control(name), Qt::LeftButton);
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&shell().form);
+    QVERIFY(window != nullptr);
+    QStringList unnamed;
+    collectUnnamed(window, unnamed);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
+}
+
+void AccessibilityTest::valueLabel_readsWhatItShows_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("picture path after Show Image")
+        << QStringLiteral("IV") << QStringLiteral("show picture") << QStringLiteral("lblImage");
+    QTest::newRow("file date after a file is picked")
+        << QStringLiteral("Windows") << QStringLiteral("pick file") << QStringLiteral("Label32");
+    QTest::newRow("count after Accept Number")
+        << QStringLiteral("ST") << QStringLiteral("accept number") << QStringLiteral("Label16");
+    QTest::newRow("calendar time after a tick")
+        << QStringLiteral("Calendar") << QStringLiteral("tick") << QStringLiteral("Label12");
+    QTest::newRow("calendar weekday after a tick")
+        << QStringLiteral("Calendar") << QStringLiteral("tick") << QStringLiteral("Label11");
+}
+
+void AccessibilityTest::valueLabel_readsWhatItShows()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, step);
+    QFETCH(QString, label);
+    shell().chooseMenuEntry(entry);
+    auto* shown = control<QLabel>(label);
+    QVERIFY(shown != nullptr);
+    const QString before = shown->text();
+    if (step == QLatin1String("show picture"))
+        showPicture();
+    else if (step == QLatin1String("pick file"))
+        pickFile();
+    else if (step == QLatin1String("accept number"))
+        acceptNumber();
+    else
+        tick();
+    QVERIFY(shown->text() != before);
+    QVERIFY2(readsAs(shown, shown->text()), qPrintable(shown->text()));
+    QVERIFY(!QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name).isEmpty());
+}
+
+void AccessibilityTest::showPicture()
+{
+    QVERIFY(control<platform::DirList>(QStringLiteral("dirImage"))
+                ->setPath(QDir::toNativeSeparators(m_folder.path())));
+    clickFile(control<platform::FileList>(QStringLiteral("filImage")), QStringLiteral("view.bmp"));
+    QTest::mouseClick(control<QWidget>(QStringLiteral("cmdShow")), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(QStringLiteral("lblImage"))->text(),
+             QDir::toNativeSeparators(m_folder.filePath(QStringLiteral("view.bmp"))));
+}
+
+void AccessibilityTest::pickFile()
+{
+    QVERIFY(control<platform::DirList>(QStringLiteral("Dir2"))
+                ->setPath(QDir::toNativeSeparators(m_folder.path())));
+    clickFile(control<platform::FileList>(QStringLiteral("File2")), QStringLiteral("day.txt"));
+}
+
+void AccessibilityTest::acceptNumber()
+{
+    QTest::keyClicks(control<QLineEdit>(QStringLiteral("Text5")), QStringLiteral("4"));
+    QTest::mouseClick(control<QWidget>(QStringLiteral("Command6")), Qt::LeftButton);
+}
+
+// A day later, so that every calendar label changes.
+void AccessibilityTest::tick()
+{
+    shell().clock.advance(24 * 60 * 60 + 61);
+    QVERIFY(QMetaObject::invokeMethod(&shell().form, "Timer1_Timer"));
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "test_accessibility.moc"
