@@ -6,6 +6,7 @@
 #include "filemanager/filemanagerpanel.h"
 #include "fiveinone.xpm"
 #include "imageviewer/imageviewerpanel.h"
+#include "menukeys.h"
 #include "module1.h"
 #include "platform/application.h"
 #include "platform/cddoor.h"
@@ -65,6 +66,7 @@ Form1::Form1(platform::Dialogs& dialogs, platform::Clock& clock, platform::Beepe
     createTopRow(client);
     createPanels(client, dialogs);
     createMenu();
+    installMenuKeys(*menuBar());
     connectHandlers();
 
     Timer1 = new QTimer(this);
