@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/cddoor.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
@@ -164,8 +165,8 @@ void Form1::connectHandlers()
 
 void Form1::Form1_Load()
 {
-    Label7->setText(platform::dateText(m_clock.now().date()));
-    Label8->setText(platform::timeText(m_clock.now().time()));
+    platform::showValue(Label7, platform::dateText(m_clock.now().date()));
+    platform::showValue(Label8, platform::timeText(m_clock.now().time()));
     // Its change handling runs at once and leaves the box holding the browser's selection.
     Frame2->fillDocumentPath();
     SessionStart = m_clock.now();
@@ -284,6 +285,6 @@ void Form1::Command24_Click()
 
 void Form1::Timer1_Timer()
 {
-    Label8->setText(platform::timeText(m_clock.now().time()));
+    platform::showValue(Label8, platform::timeText(m_clock.now().time()));
     Frame3->showMoment(m_clock.now());
 }

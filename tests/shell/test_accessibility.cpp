@@ -78,6 +78,7 @@ private slots:
     void everyShownControl_hasAName();
     void valueLabel_readsWhatItShows_data();
     void valueLabel_readsWhatItShows();
+    void startUpDate_readsWhatItShows();
 
 private:
     ShellFixture& shell() { return *m_shell; }
@@ -154,6 +155,8 @@ void AccessibilityTest::valueLabel_readsWhatItShows_data()
         << QStringLiteral("Calendar") << QStringLiteral("tick") << QStringLiteral("Label12");
     QTest::newRow("calendar weekday after a tick")
         << QStringLiteral("Calendar") << QStringLiteral("tick") << QStringLiteral("Label11");
+    QTest::newRow("clock after a tick")
+        << QStringLiteral("TE") << QStringLiteral("tick") << QStringLiteral("Label8");
 }
 
 void AccessibilityTest::valueLabel_readsWhatItShows()
@@ -176,6 +179,13 @@ void AccessibilityTest::valueLabel_readsWhatItShows()
     QVERIFY(shown->text() != before);
     QVERIFY2(readsAs(shown, shown->text()), qPrintable(shown->text()));
     QVERIFY(!QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name).isEmpty());
+}
+
+void AccessibilityTest::startUpDate_readsWhatItShows()
+{
+    auto* date = control<QLabel>(QStringLiteral("Label7"));
+    QVERIFY(!date->text().isEmpty());
+    QVERIFY2(readsAs(date, date->text()), qPrintable(date->text()));
 }
 
 void AccessibilityTest::showPicture()
