@@ -1,10 +1,10 @@
+#include "benchsupport.h"
 #include "editor/editingbox.h"
 #include "editor/editorpanel.h"
 #include "platform/lists.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <string>
 
 // Opening a large UTF-8 document in the editor panel, from the click on "Open File" to the box
 // painted and ready for typing, against reading the same file and decoding it to a QString,
@@ -23,12 +22,8 @@ namespace {
 
 constexpr qint64 documentBytes = qint64{100} << 20;
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::secondsSince;
 
 // Lines of mixed length with some two-, three- and four-byte characters, CR LF ended.
 QString makeDocument(const QTemporaryDir& folder)
@@ -91,23 +86,7 @@ double readAndDecode(const QString& path)
 
 double baselineSeconds(const QString& path)
 {
-    double best = std::numeric_limits<double>::max();
-    for (int run = 0; run < 5; ++run)
-        best = std::min(best, readAndDecode(path));
-    return best;
-}
-
-// Kilobytes from /proc/self/status ("VmRSS", "VmHWM").
-qint64 statusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ':';
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::stoll(line.substr(prefix.size()));
-    }
-    return -1;
+    return bench::fastestOfFive([&path] { return readAndDecode(path); });
 }
 
 // Makes the peak resident size start again from the current one.
@@ -163,7 +142,7 @@ void editorOpen(benchmark::State& state)
         auto* box = panel->findChild<editor::EditingBox*>(QStringLiteral("Text1"));
         QApplication::processEvents();
         resetPeakMemory();
-        const qint64 before = statusKilobytes("VmRSS");
+        const qint64 before = bench::statusKilobytes("VmRSS");
         state.ResumeTiming();
 
         const Clock::time_point start = Clock::now();
@@ -172,7 +151,7 @@ void editorOpen(benchmark::State& state)
         const double seconds = secondsSince(start);
 
         state.PauseTiming();
-        const qint64 peak = statusKilobytes("VmHWM");
+        const qint64 peak = bench::statusKilobytes("VmHWM");
         peakKilobytes = std::max(peakKilobytes, peak);
         growthKilobytes = std::max(growthKilobytes, peak - before);
         if (box->bytes().size() != documentBytes || !box->isUtf8())
@@ -185,10 +164,7 @@ void editorOpen(benchmark::State& state)
         total += seconds;
     }
     const double megabytes = double(documentBytes) / double(1 << 20);
-    state.counters["baseline_ms"] = baseline * 1e3;
-    state.counters["best_ms"] = best * 1e3;
-    state.counters["ratio_best"] = best / baseline;
-    state.counters["ratio_mean"] = total / double(state.iterations()) / baseline;
+    bench::reportRatio(state, best, total, baseline);
     state.counters["peak_MB"] = double(peakKilobytes) / 1024.0;
     state.counters["peak_per_size"] = double(peakKilobytes) / 1024.0 / megabytes;
     state.counters["growth_per_size"] = double(growthKilobytes) / 1024.0 / megabytes;

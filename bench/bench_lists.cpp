@@ -1,8 +1,8 @@
+#include "benchsupport.h"
 #include "platform/lists.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
@@ -20,12 +20,8 @@ namespace {
 constexpr int fileCount = 100'000;
 constexpr int folderCount = 20'000;
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::secondsSince;
 
 struct Tree
 {
@@ -88,27 +84,15 @@ double sortedFilesystemListing(const QString& folder)
     return secondsSince(start);
 }
 
-// The fastest of a few runs, so the ratios compare like with like on a warm cache.
 double baselineSeconds(const QString& folder)
 {
-    double best = std::numeric_limits<double>::max();
-    for (int run = 0; run < 5; ++run)
-        best = std::min(best, sortedFilesystemListing(folder));
-    return best;
+    return bench::fastestOfFive([&folder] { return sortedFilesystemListing(folder); });
 }
 
 void paintNow(QAbstractItemView& view)
 {
     QApplication::processEvents();
     view.viewport()->repaint();
-}
-
-void reportRatio(benchmark::State& state, double best, double total, double baseline)
-{
-    state.counters["baseline_ms"] = baseline * 1e3;
-    state.counters["best_ms"] = best * 1e3;
-    state.counters["ratio_best"] = best / baseline;
-    state.counters["ratio_mean"] = total / double(state.iterations()) / baseline;
 }
 
 void filesystemBaseline(benchmark::State& state, const QString& folder)
@@ -139,7 +123,7 @@ void fileListSetPath(benchmark::State& state)
         best = std::min(best, seconds);
         total += seconds;
     }
-    reportRatio(state, best, total, baseline);
+    bench::reportRatio(state, best, total, baseline);
 }
 
 void fileListRefresh(benchmark::State& state)
@@ -161,7 +145,7 @@ void fileListRefresh(benchmark::State& state)
         best = std::min(best, seconds);
         total += seconds;
     }
-    reportRatio(state, best, total, baseline);
+    bench::reportRatio(state, best, total, baseline);
 }
 
 void dirListSetPath(benchmark::State& state)
@@ -184,7 +168,7 @@ void dirListSetPath(benchmark::State& state)
         best = std::min(best, seconds);
         total += seconds;
     }
-    reportRatio(state, best, total, baseline);
+    bench::reportRatio(state, best, total, baseline);
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 //
 // Run: bench_pictures [Google Benchmark options]
 
+#include "benchsupport.h"
 #include "platform/pictures.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -181,32 +181,17 @@ void readBytes(benchmark::State& state, const QString& path)
     }
 }
 
-// Keeps each run's time so that ratios to the references can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
+void printRatio(const bench::TimesReporter& reporter, const std::string& measured,
+                const std::string& reference, double goal)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const std::string& measured, const std::string& reference, double goal) const
-    {
-        const auto ours = m_times.find(measured);
-        const auto theirs = m_times.find(reference);
-        if (ours == m_times.end() || theirs == m_times.end() || theirs->second <= 0)
-            return;
-        const double ratio = ours->second / theirs->second;
-        std::printf("%-28s / %-28s = %5.2f  (goal %.1f: %s)\n", measured.c_str(), reference.c_str(),
-                    ratio, goal, ratio <= goal ? "met" : "missed");
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+    const double ours = reporter.time(measured);
+    const double theirs = reporter.time(reference);
+    if (ours <= 0 || theirs <= 0)
+        return;
+    const double ratio = ours / theirs;
+    std::printf("%-28s / %-28s = %5.2f  (goal %.1f: %s)\n", measured.c_str(), reference.c_str(),
+                ratio, goal, ratio <= goal ? "met" : "missed");
+}
 
 // The peak memory, in megabytes, of a fresh process of this program showing one picture.
 double peakMegabytesOfLoading(const QString& path)
@@ -225,12 +210,10 @@ int reportPeakOfLoading(const QString& path)
         return 1;
     // The high-water mark of this process's own memory; getrusage's peak would also count the
     // parent's, which Linux carries over into the child.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    const long long peakKilobytes = bench::statusKilobytes("VmHWM");
+    if (peakKilobytes < 0)
         return 1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            std::printf("%s\n", line.mid(6).trimmed().split(' ').first().constData());
+    std::printf("%lld\n", peakKilobytes);
     return 0;
 }
 
@@ -269,14 +252,14 @@ int main(int argc, char** argv)
     add("bmp_4000x3000/read_bytes",
         [&](benchmark::State& state) { readBytes(state, fixtures.bitmap); });
 
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\nRatios to the references:\n");
-    reporter.printRatio("jpeg_6000x4000/box", "jpeg_6000x4000/djpeg_1_8", 1.1);
-    reporter.printRatio("gif_4000x3000/box", "gif_4000x3000/gif2rgb", 1.3);
-    reporter.printRatio("bmp_4000x3000/box", "bmp_4000x3000/read_bytes", 5.0);
+    printRatio(reporter, "jpeg_6000x4000/box", "jpeg_6000x4000/djpeg_1_8", 1.1);
+    printRatio(reporter, "gif_4000x3000/box", "gif_4000x3000/gif2rgb", 1.3);
+    printRatio(reporter, "bmp_4000x3000/box", "bmp_4000x3000/read_bytes", 5.0);
 
     std::printf("\nPeak memory of a process showing one picture (goal under 100 MB):\n");
     for (const QString& path : {fixtures.jpeg, fixtures.gif, fixtures.bitmap})

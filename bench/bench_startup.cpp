@@ -3,6 +3,7 @@
 // measured in the same run. Counters: the two times, their ratio (goal: at most 1.2) and the
 // process's peak resident memory (goal: under 45 MB).
 
+#include "benchsupport.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -10,7 +11,6 @@
 #include "shell/form1.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <QApplication>
@@ -90,16 +90,16 @@ std::unique_ptr<QMainWindow> makeMainWindow()
 // Seconds from the start of construction to the first paint of the maximized window.
 double secondsToFirstPaint(const std::function<std::unique_ptr<QMainWindow>()>& make)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const bench::Clock::time_point start = bench::Clock::now();
     std::unique_ptr<QMainWindow> window = make();
     FirstPaintWatcher watcher(*window);
     window->showMaximized();
     while (!watcher.painted())
         QCoreApplication::processEvents();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double elapsed = bench::secondsSince(start);
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return elapsed.count();
+    return elapsed;
 }
 
 double peakResidentMegabytes()

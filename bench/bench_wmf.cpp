@@ -2,12 +2,12 @@
 // against Qt drawing the same primitives straight into an image of that size. Prints the ratio
 // of the two times at the end; the goal is under 3.
 
+#include "benchsupport.h"
 #include "metafilewriter.h"
 #include "platform/wmf.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -221,27 +221,6 @@ void drawSamePrimitivesWithQt(benchmark::State& state)
 }
 BENCHMARK(drawSamePrimitivesWithQt)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per run so that the ratio can be printed after them.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const
-    {
-        const auto found = m_times.find(name);
-        return found == m_times.end() ? 0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -251,7 +230,7 @@ int main(int argc, char** argv)
     }
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double metafile = reporter.time("renderMetafile");
     const double direct = reporter.time("drawSamePrimitivesWithQt");

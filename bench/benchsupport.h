@@ -1,0 +1,80 @@
+#pragma once
+
+// Measuring helpers shared by the benchmarks: times against a reference measured in the same
+// run, and the process's own memory.
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The fastest of five runs of `measure` (which returns seconds), so that ratios compare like
+// with like on a warm cache.
+template <typename Measure> double fastestOfFive(Measure measure)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < 5; ++run)
+        best = std::min(best, measure());
+    return best;
+}
+
+// The counters of a benchmark timed against a reference: `best` and `total` are the fastest
+// and the sum of its iterations, `baseline` the reference's time, all in seconds.
+inline void reportRatio(benchmark::State& state, double best, double total, double baseline)
+{
+    state.counters["baseline_ms"] = baseline * 1e3;
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["ratio_best"] = best / baseline;
+    state.counters["ratio_mean"] = total / double(state.iterations()) / baseline;
+}
+
+// Kilobytes of a field of /proc/self/status ("VmRSS", "VmHWM"), or -1 if it has none.
+inline long long statusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ':';
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoll(line.substr(prefix.size()));
+    }
+    return -1;
+}
+
+// Keeps each benchmark's time per iteration so that ratios can be printed after the runs.
+class TimesReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The time of the benchmark registered as `name`, or 0 if it didn't run.
+    double time(const std::string& name) const
+    {
+        const auto found = m_times.find(name);
+        return found == m_times.end() ? 0 : found->second;
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace bench
