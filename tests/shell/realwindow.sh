@@ -19,9 +19,16 @@ start_x_session
 # Where the controls lie inside the window, from the window's own layout.
 "$points_helper" Check2 Command23 Command24 >"$work/points" 2>"$work/points.log" ||
   fail "the points helper failed: $(cat "$work/points.log")"
-read -r _ on_top_x on_top_y < <(grep '^Check2 ' "$work/points")
-read -r _ open_door_x open_door_y < <(grep '^Command23 ' "$work/points")
-read -r _ close_door_x close_door_y < <(grep '^Command24 ' "$work/points")
+# The helper prints "name left top width height"; the point clicked is near the left end and
+# halfway down: inside a button, and on a check box's indicator.
+click_point() {
+  local left top width height
+  read -r _ left top width height < <(grep "^$1 " "$work/points")
+  echo "$((left + (width / 2 < 8 ? width / 2 : 8))) $((top + height / 2))"
+}
+read -r on_top_x on_top_y < <(click_point Check2)
+read -r open_door_x open_door_y < <(click_point Command23)
+read -r close_door_x close_door_y < <(click_point Command24)
 
 start_in_own_group "$program"
 program_pid=${process_groups[-1]}
