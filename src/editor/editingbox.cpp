@@ -49,10 +49,10 @@ EditingBox::EditingBox(QWidget* parent) : QsciScintilla(parent)
     setLook(start);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditingBox::strikeInserted);
-    // Without change events, text typed into a large document is struck through once the box
-    // has taken in the change.
+    // Without change events (large documents), text typed is struck through once the box has
+    // taken in the change; otherwise the change events strike it as it arrives.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this] {
-        if (m_look.strikeout)
+        if (m_look.strikeout && SendScintilla(SCI_GETMODEVENTMASK) == 0)
             strikeRange(0, SendScintilla(SCI_GETLENGTH));
     });
 }
