@@ -449,10 +449,9 @@ void EditorPanel::setOpenPacer(std::function<void(const platform::WorkControl&)>
     m_openPacer = std::move(pacer);
 }
 
-// How filling a document from its file ended: cancelled, failed, or with the bytes' shape.
+// How filling a document from its file ended: failed, or with the bytes' shape.
 struct EditorPanel::Filling
 {
-    bool cancelled = false;
     platform::Outcome failure;
     editor::DocumentShape shape;
     platform::FileState state;
@@ -482,10 +481,8 @@ void EditorPanel::Command2_Click()
         while (!reader->atEnd()) {
             if (pacer)
                 pacer(control);
-            if (control.cancelled()) {
-                filling.cancelled = true;
+            if (control.cancelled())
                 return filling;
-            }
             if ((filling.failure = reader->readPiece()))
                 return filling;
             scanner.add(reader->piece());
@@ -503,18 +500,20 @@ void EditorPanel::Command2_Click()
     };
     if (reader->size() <= editor::DocumentFileReader::pieceBytes) {
         platform::WorkControl control;
-        opened(path, *document, fill(control));
+        opened(path, *document, fill(control), platform::JobEnd::Completed);
         return;
     }
     m_openWork->start<Filling>(
         tr("Opening %1").arg(QDir::toNativeSeparators(path)), std::move(fill),
-        [this, path, document](const Filling& filling) { opened(path, *document, filling); });
+        [this, path, document](const Filling& filling, platform::JobEnd end) {
+            opened(path, *document, filling, end);
+        });
 }
 
 void EditorPanel::opened(const QString& path, editor::PendingDocument& document,
-                         const Filling& filling)
+                         const Filling& filling, platform::JobEnd end)
 {
-    if (filling.cancelled)
+    if (end == platform::JobEnd::Cancelled)
         return;
     if (filling.failure) {
         showFailure(*filling.failure);

@@ -27,6 +27,7 @@ class PendingDocument;
 } // namespace editor
 
 namespace platform {
+enum class JobEnd;
 class LongWork;
 class WorkControl;
 } // namespace platform
@@ -93,7 +94,8 @@ private:
     // The document commands.
     void Command2_Click(); // "Open File"
     struct Filling;
-    void opened(const QString& path, editor::PendingDocument& document, const Filling& filling);
+    void opened(const QString& path, editor::PendingDocument& document, const Filling& filling,
+                platform::JobEnd end);
     void Command3_Click(); // "New File"
     void Command4_Click(); // "Save File"
     void Command5_Click(); // "Save"

@@ -216,31 +216,28 @@ void FileManagerPanel::Command21_Click()
             return;
         existing = filemanager::ExistingDestination::Replace;
     }
-    struct Ending
-    {
-        filemanager::OperationResult outcome;
-        bool cancelled = false;
-    };
     const QString name =
         platform::shownFileName(source.mid(source.lastIndexOf(QDir::separator()) + 1));
-    m_copyWork->start<Ending>(
+    m_copyWork->start<filemanager::OperationResult>(
         tr("Copying %1…").arg(name),
         [source, destination, existing](platform::WorkControl& control) {
             const auto progress = [&control](qint64 done, qint64 total) {
                 control.setProgress(done, total);
                 return !control.cancelled();
             };
-            Ending ending{filemanager::copyFile(source, destination, existing, progress), false};
-            ending.cancelled = ending.outcome.has_value() && control.cancelled();
-            return ending;
+            return filemanager::copyFile(source, destination, existing, progress);
         },
-        [this](Ending ending) { copyEnded(ending.outcome, ending.cancelled); });
+        [this](const filemanager::OperationResult& outcome, platform::JobEnd end) {
+            copyEnded(outcome, end);
+        });
 }
 
 // The typed paths stay after a failure, so that they can be corrected; a copy the user
-// cancelled needs no message.
-void FileManagerPanel::copyEnded(const filemanager::OperationResult& outcome, bool cancelled)
+// cancelled needs no message. A copy told to stop after its last byte is whole, and ends as
+// any other.
+void FileManagerPanel::copyEnded(const filemanager::OperationResult& outcome, platform::JobEnd end)
 {
+    const bool cancelled = end == platform::JobEnd::Cancelled && outcome.has_value();
     if (!cancelled && reportOutcome(outcome)) {
         Text6->clear();
         Text7->clear();

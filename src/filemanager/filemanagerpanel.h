@@ -11,8 +11,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace platform {
+enum class JobEnd;
 class LongWork;
-}
+} // namespace platform
 
 namespace lists {
 class DriveList;
@@ -45,7 +46,7 @@ private:
     void Command20_Click(); // "Delete Selected File"
     void Command21_Click(); // "Copy File"
     void Command22_Click(); // "Rename File or Folder"
-    void copyEnded(const filemanager::OperationResult& outcome, bool cancelled);
+    void copyEnded(const filemanager::OperationResult& outcome, platform::JobEnd end);
 
     // Shows the failure, if any; returns whether the operation succeeded.
     bool reportOutcome(const filemanager::OperationResult& outcome);

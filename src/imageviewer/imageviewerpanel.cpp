@@ -17,13 +17,6 @@
 
 namespace {
 
-// A drawing's end: the picture, unless the drawing was cancelled.
-struct DrawnPicture
-{
-    pictures::Picture picture;
-    bool cancelled = false;
-};
-
 // Screen readers speak the caption beside a box without its colon, and without the space that
 // French puts before it.
 void nameByCaptionWithoutColon(QLabel* label, QWidget* box)
@@ -140,16 +133,14 @@ void ImageViewerPanel::showPictureFile(const QString& path)
     const qreal pixelRatio = imgImage->devicePixelRatioF();
     const QSize boxSize = imgImage->contentsRect().size() * pixelRatio;
     const QString name = platform::shownFileName(QFileInfo(path).fileName());
-    m_drawing->start<DrawnPicture>(
+    m_drawing->start<pictures::Picture>(
         tr("Drawing %1…").arg(name),
         [path, boxSize](platform::WorkControl& control) {
-            DrawnPicture drawn{pictures::loadPicture(path, boxSize, &control), false};
-            drawn.cancelled = control.cancelled();
-            return drawn;
+            return pictures::loadPicture(path, boxSize, &control);
         },
-        [this, pixelRatio](DrawnPicture drawn) {
-            if (!drawn.cancelled)
-                pictureDrawn(drawn.picture, pixelRatio);
+        [this, pixelRatio](const pictures::Picture& picture, platform::JobEnd end) {
+            if (end == platform::JobEnd::Completed)
+                pictureDrawn(picture, pixelRatio);
         });
 }
 

@@ -1,14 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Running a long job off the window's thread, with its progress box.
 #include "longwork.h"
 
 #include "platform/application.h"
 
+#include <algorithm>
+#include <QCloseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
 #include <QWidget>
 
 namespace platform {
+
+// The progress box, which is not closed by Cancel, by Escape or by the window's close button:
+// each of them asks the job to stop, and the box stays, saying so, until the job has stopped.
+class ProgressBox : public QProgressDialog
+{
+public:
+    explicit ProgressBox(QWidget* parent) : QProgressDialog(parent)
+    {
+        // The dialog's own hiding on `canceled` is connected in a way that a disconnect naming
+        // its slot does not reach; all of the signal's receivers are dropped instead.
+        disconnect(this, &QProgressDialog::canceled, nullptr, nullptr);
+    }
+
+    void reject() override { emit canceled(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        emit canceled();
+    }
+};
+
 namespace {
 
 constexpr int progressSteps = 1000;
@@ -27,13 +53,13 @@ LongWork::LongWork(QWidget& owner, std::chrono::milliseconds delay)
 
 LongWork::~LongWork()
 {
-    if (!m_thread)
-        return;
-    // The window is going: the job is told to stop and waited for, but its result has no one
-    // left to take it.
-    m_control->cancel();
-    m_thread->wait();
-    delete m_thread;
+    // The window is going: the jobs are told to stop and waited for, but their results have no
+    // one left to take them.
+    retireRunningJob();
+    for (const RetiredJob& job : m_retired) {
+        job.thread->wait();
+        delete job.thread;
+    }
 }
 
 void LongWork::disableWhileRunning(const QList<QWidget*>& widgets)
@@ -43,12 +69,9 @@ void LongWork::disableWhileRunning(const QList<QWidget*>& widgets)
 }
 
 void LongWork::startJob(const QString& label, std::function<void(WorkControl&)> job,
-                        std::function<void()> finished)
+                        std::function<void(JobEnd)> finished)
 {
-    if (m_thread) {
-        cancel();
-        waitForIdle();
-    }
+    retireRunningJob();
     m_label = label;
     m_control = std::make_shared<WorkControl>();
     m_finished = std::move(finished);
@@ -59,14 +82,44 @@ void LongWork::startJob(const QString& label, std::function<void(WorkControl&)> 
         }
     }
     m_thread = QThread::create([job = std::move(job), control = m_control] { job(*control); });
-    // Each run has its number, so that the end of a run already handled by waitForIdle() is
-    // never taken for the end of a later one.
+    // Each run has its number, so that the end of a replaced run, or of one already handled by
+    // waitForIdle(), is never taken for the end of the newest one.
     connect(m_thread, &QThread::finished, this, [this, run = ++m_run] {
-        if (run == m_run)
+        if (m_thread && run == m_run)
             jobEnded();
+        else
+            retiredJobEnded(run);
     });
     m_thread->start();
     m_delayTimer.start(m_delay);
+}
+
+// The running job is told to stop and left to end on its own thread; its result is dropped.
+void LongWork::retireRunningJob()
+{
+    if (!m_thread)
+        return;
+    m_control->cancel();
+    m_retired.push_back({m_run, m_thread, m_control});
+    m_thread = nullptr;
+    m_control.reset();
+    m_finished = nullptr;
+    m_delayTimer.stop();
+    m_progressTimer.stop();
+    m_progress.reset();
+}
+
+void LongWork::retiredJobEnded(quint64 run)
+{
+    const auto retired = std::find_if(m_retired.begin(), m_retired.end(),
+                                      [run](const RetiredJob& job) { return job.run == run; });
+    if (retired == m_retired.end())
+        return;
+    QThread* thread = retired->thread;
+    m_retired.erase(retired);
+    // The finished signal comes just before the thread's very end.
+    thread->wait();
+    delete thread;
 }
 
 void LongWork::cancel()
@@ -79,6 +132,8 @@ void LongWork::cancel()
 
 void LongWork::waitForIdle()
 {
+    while (!m_retired.empty())
+        retiredJobEnded(m_retired.front().run);
     if (!m_thread)
         return;
     m_thread->wait();
@@ -89,18 +144,15 @@ void LongWork::showProgress()
 {
     if (!m_thread || !m_owner)
         return;
-    m_progress = std::make_unique<QProgressDialog>(m_owner->window());
+    m_progress = std::make_unique<ProgressBox>(m_owner->window());
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setWindowTitle(applicationTitle());
-    m_progress->setLabelText(m_label);
+    m_progress->setLabelText(m_control->cancelled() ? tr("Cancelling…") : m_label);
     m_progress->setWindowModality(Qt::NonModal);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
     m_progress->setMinimumDuration(0);
     m_progress->setRange(0, progressSteps);
-    // The box is not closed by Cancel: it stays, saying so, until the job has stopped.
-    disconnect(m_progress.get(), &QProgressDialog::canceled, m_progress.get(),
-               &QProgressDialog::cancel);
     connect(m_progress.get(), &QProgressDialog::canceled, this, &LongWork::cancel);
     if (auto* button = m_progress->findChild<QPushButton*>())
         button->setObjectName(QStringLiteral("progressCancel"));
@@ -124,16 +176,17 @@ void LongWork::updateProgress()
     m_progress->setValue(int(done * progressSteps / total));
 }
 
-// Runs on the window's thread once the job has returned.
+// Runs on the window's thread once the newest job has returned.
 void LongWork::jobEnded()
 {
     if (!m_thread)
         return;
-    ++m_run;
     // The finished signal comes just before the thread's very end.
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+    const JobEnd end = m_control->cancelled() ? JobEnd::Cancelled : JobEnd::Completed;
+    m_control.reset();
     m_delayTimer.stop();
     m_progressTimer.stop();
     m_progress.reset();
@@ -142,10 +195,10 @@ void LongWork::jobEnded()
             widget->setEnabled(true);
     }
     m_disabled.clear();
-    std::function<void()> finished = std::move(m_finished);
+    std::function<void(JobEnd)> finished = std::move(m_finished);
     m_finished = nullptr;
     if (finished)
-        finished();
+        finished(end);
 }
 
 } // namespace platform

@@ -12,20 +12,30 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <vector>
 
-class QProgressDialog;
 class QThread;
 class QWidget;
 
 namespace platform {
+
+class ProgressBox;
+
+// How a job ended: it ran to its end, or it was told to stop (Cancel, or the window closing)
+// before it returned. A job told to stop may still have finished its work; its result says.
+enum class JobEnd
+{
+    Completed,
+    Cancelled
+};
 
 // Runs one job at a time on a thread of its own, so that the window keeps painting and its
 // clock keeps ticking while a file is copied, a document read or a picture drawn. A job that
 // takes longer than a moment gets a progress box with Cancel over the window. The widgets
 // given to disableWhileRunning() are disabled for the job's run, so that no command that would
 // clash with it can start. When the job is over, its result is handed to `finished` on the
-// window's thread, whether it completed or was cancelled (the job's result says which).
-// Destroying the runner (the window closing) cancels a running job and waits for it.
+// window's thread with how it ended. The window's thread never waits for a job, except when
+// the runner is destroyed (the window closing), which tells the jobs to stop and waits for them.
 class LongWork : public QObject
 {
     Q_OBJECT
@@ -41,28 +51,31 @@ public:
 
     void disableWhileRunning(const QList<QWidget*>& widgets);
 
+    // Whether the newest job is still running.
     bool running() const { return m_thread != nullptr; }
 
-    // Starts `job` with the progress box's text `label`. Only one job runs at a time: a job
-    // already running is cancelled first and its `finished` is still called, before the new
-    // job starts.
+    // Starts `job` with the progress box's text `label`. A newer job replaces a running one at
+    // once: the older job is told to stop and left to end on its own thread, and its result is
+    // dropped, so its `finished` is never called.
     template <typename Result>
     void start(const QString& label, std::function<Result(WorkControl&)> job,
-               std::function<void(Result)> finished)
+               std::function<void(Result, JobEnd)> finished)
     {
         auto result = std::make_shared<std::optional<Result>>();
         startJob(
             label, [job = std::move(job), result](WorkControl& control) { *result = job(control); },
-            [finished = std::move(finished), result] {
+            [finished = std::move(finished), result](JobEnd end) {
                 if (*result)
-                    finished(std::move(**result));
+                    finished(std::move(**result), end);
             });
     }
 
-    // Asks the running job to stop; its `finished` comes when it has.
+    // Asks the running job to stop; its `finished` comes when it has. Until then the progress
+    // box stays, saying that the job is stopping.
     void cancel();
 
-    // Waits until no job runs, handling the job's end as usual. For tests and shutdown.
+    // Waits until no job runs, the replaced ones included, handling the newest job's end as
+    // usual. For tests.
     void waitForIdle();
 
 signals:
@@ -71,7 +84,9 @@ signals:
 
 private:
     void startJob(const QString& label, std::function<void(WorkControl&)> job,
-                  std::function<void()> finished);
+                  std::function<void(JobEnd)> finished);
+    void retireRunningJob();
+    void retiredJobEnded(quint64 run);
     void showProgress();
     void updateProgress();
     void jobEnded();
@@ -84,10 +99,18 @@ private:
     std::shared_ptr<WorkControl> m_control;
     QThread* m_thread = nullptr;
     quint64 m_run = 0;
-    std::function<void()> m_finished;
+    std::function<void(JobEnd)> m_finished;
+    // Replaced jobs still on their way to their end, each told to stop.
+    struct RetiredJob
+    {
+        quint64 run = 0;
+        QThread* thread = nullptr;
+        std::shared_ptr<WorkControl> control;
+    };
+    std::vector<RetiredJob> m_retired;
     QTimer m_delayTimer;
     QTimer m_progressTimer;
-    std::unique_ptr<QProgressDialog> m_progress;
+    std::unique_ptr<ProgressBox> m_progress;
 };
 
 } // namespace platform

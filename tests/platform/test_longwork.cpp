@@ -5,12 +5,15 @@
 #include <memory>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::function<void(QProgressDialog*)>)
 
 class TestLongWork : public QObject
 {
@@ -22,10 +25,11 @@ private slots:
 
     void job_runsOffTheWindowsThread_andEndsOnIt();
     void quickJob_showsNoProgress();
+    void cancel_fromTheProgressBox_stopsTheJob_data();
     void cancel_fromTheProgressBox_stopsTheJob();
     void guardedWidgets_areDisabledWhileTheJobRuns();
-    void newJob_cancelsTheRunningOne();
-    void destroyingTheRunner_stopsTheJob();
+    void newJob_replacesTheRunningOne_atOnce();
+    void destroyingTheRunner_stopsTheJobs();
 
 private:
     // A job that runs until it is cancelled or released, and says how it ended.
@@ -35,13 +39,33 @@ private:
             control.setProgress(1, 4);
             while (!control.cancelled() && !release->load())
                 QThread::msleep(1);
-            return control.cancelled() ? QStringLiteral("cancelled") : QStringLiteral("done");
+            return control.cancelled() ? QStringLiteral("stopped") : QStringLiteral("done");
+        };
+    }
+    // A job that takes no notice of being told to stop: it runs until it is released.
+    std::function<QString(platform::WorkControl&)> stubbornJob()
+    {
+        return [release = m_release](platform::WorkControl& control) {
+            control.setProgress(1, 4);
+            while (!release->load())
+                QThread::msleep(1);
+            return QStringLiteral("done");
         };
     }
 
     std::unique_ptr<QWidget> m_window;
     std::shared_ptr<std::atomic<bool>> m_release;
 };
+
+namespace {
+
+QString endText(const QString& result, platform::JobEnd end)
+{
+    return result + (end == platform::JobEnd::Completed ? QStringLiteral(", completed")
+                                                        : QStringLiteral(", cancelled"));
+}
+
+} // namespace
 
 void TestLongWork::init()
 {
@@ -61,7 +85,7 @@ void TestLongWork::job_runsOffTheWindowsThread_andEndsOnIt()
     platform::LongWork work(*m_window);
     QThread* jobThread = nullptr;
     QThread* endThread = nullptr;
-    int result = 0;
+    QString ending;
 
     work.start<int>(
         QStringLiteral("Counting"),
@@ -69,12 +93,12 @@ void TestLongWork::job_runsOffTheWindowsThread_andEndsOnIt()
             jobThread = QThread::currentThread();
             return 42;
         },
-        [&](int value) {
+        [&](int value, platform::JobEnd end) {
             endThread = QThread::currentThread();
-            result = value;
+            ending = endText(QString::number(value), end);
         });
 
-    QTRY_COMPARE(result, 42);
+    QTRY_COMPARE(ending, QStringLiteral("42, completed"));
     QVERIFY(jobThread != QThread::currentThread());
     QCOMPARE(endThread, QThread::currentThread());
     QVERIFY(!work.running());
@@ -87,31 +111,68 @@ void TestLongWork::quickJob_showsNoProgress()
 
     work.start<int>(
         QStringLiteral("Quick"), [](platform::WorkControl&) { return 1; },
-        [&ended](int) { ended = true; });
+        [&ended](int, platform::JobEnd) { ended = true; });
 
     QTRY_VERIFY(ended);
     QVERIFY(!m_window->findChild<QProgressDialog*>());
 }
 
+// However the user asks the box to go, the job is told to stop, and the box stays, saying so,
+// until the job has.
+void TestLongWork::cancel_fromTheProgressBox_stopsTheJob_data()
+{
+    QTest::addColumn<std::function<void(QProgressDialog*)>>("dismiss");
+
+    QTest::newRow("Cancel button")
+        << std::function<void(QProgressDialog*)>([](QProgressDialog* box) {
+               auto* cancel = box->findChild<QPushButton*>(QStringLiteral("progressCancel"));
+               QVERIFY(cancel);
+               QTest::mouseClick(cancel, Qt::LeftButton);
+           });
+    QTest::newRow("Escape") << std::function<void(QProgressDialog*)>(
+        [](QProgressDialog* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QTest::newRow("close button") << std::function<void(QProgressDialog*)>(
+        [](QProgressDialog* box) { box->close(); });
+}
+
 void TestLongWork::cancel_fromTheProgressBox_stopsTheJob()
 {
+    QFETCH(std::function<void(QProgressDialog*)>, dismiss);
     platform::LongWork work(*m_window, 0ms);
+    const auto released = qScopeGuard([this] { m_release->store(true); });
     QSignalSpy shown(&work, &platform::LongWork::progressShown);
+    auto toldToStop = std::make_shared<std::atomic<bool>>(false);
     QString ending;
 
-    work.start<QString>(QStringLiteral("Copying a.txt"), heldJob(),
-                        [&ending](QString how) { ending = how; });
+    work.start<QString>(
+        QStringLiteral("Copying a.txt"),
+        [release = m_release, toldToStop](platform::WorkControl& control) {
+            control.setProgress(1, 4);
+            while (!control.cancelled())
+                QThread::msleep(1);
+            toldToStop->store(true);
+            // Stopping takes a while: undoing what was made.
+            while (!release->load())
+                QThread::msleep(1);
+            return QStringLiteral("stopped");
+        },
+        [&ending](QString how, platform::JobEnd end) { ending = endText(how, end); });
     QTRY_COMPARE(shown.count(), 1);
 
     auto* box = m_window->findChild<QProgressDialog*>(QStringLiteral("progress"));
     QVERIFY(box);
     QCOMPARE(box->labelText(), QStringLiteral("Copying a.txt"));
     QTRY_COMPARE(box->value(), 250);
-    auto* cancel = box->findChild<QPushButton*>(QStringLiteral("progressCancel"));
-    QVERIFY(cancel);
-    QTest::mouseClick(cancel, Qt::LeftButton);
+    dismiss(box);
 
-    QTRY_COMPARE(ending, QStringLiteral("cancelled"));
+    QTRY_VERIFY(toldToStop->load());
+    QCoreApplication::processEvents();
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->labelText(), QStringLiteral("Cancelling…"));
+    QVERIFY(ending.isEmpty());
+
+    m_release->store(true);
+    QTRY_COMPARE(ending, QStringLiteral("stopped, cancelled"));
     QVERIFY(!m_window->findChild<QProgressDialog*>());
 }
 
@@ -124,53 +185,69 @@ void TestLongWork::guardedWidgets_areDisabledWhileTheJobRuns()
     work.disableWhileRunning({copy, alreadyOff});
     QString ending;
 
-    work.start<QString>(QStringLiteral("Copying"), heldJob(), [&](QString how) {
-        // The end is handled with the commands usable again.
-        QVERIFY(copy->isEnabled());
-        ending = how;
-    });
+    work.start<QString>(QStringLiteral("Copying"), heldJob(),
+                        [&](QString how, platform::JobEnd end) {
+                            // The end is handled with the commands usable again.
+                            QVERIFY(copy->isEnabled());
+                            ending = endText(how, end);
+                        });
     QVERIFY(!copy->isEnabled());
     m_release->store(true);
 
-    QTRY_COMPARE(ending, QStringLiteral("done"));
+    QTRY_COMPARE(ending, QStringLiteral("done, completed"));
     QVERIFY(copy->isEnabled());
     QVERIFY(!alreadyOff->isEnabled());
 }
 
-void TestLongWork::newJob_cancelsTheRunningOne()
+// The window's thread never waits for the older job: the newer one runs and ends while the
+// older one is still on its way to its end, whose result is dropped.
+void TestLongWork::newJob_replacesTheRunningOne_atOnce()
 {
-    platform::LongWork work(*m_window);
+    auto* copy = new QPushButton(m_window.get());
+    platform::LongWork work(*m_window, 0ms);
+    work.disableWhileRunning({copy});
     QStringList endings;
 
-    work.start<QString>(QStringLiteral("First"), heldJob(), [&endings](QString how) {
-        endings.append(QStringLiteral("first ") + how);
-    });
+    work.start<QString>(QStringLiteral("First"), stubbornJob(),
+                        [&endings](QString how, platform::JobEnd end) {
+                            endings.append(QStringLiteral("first ") + endText(how, end));
+                        });
     work.start<QString>(
         QStringLiteral("Second"), [](platform::WorkControl&) { return QStringLiteral("done"); },
-        [&endings](QString how) { endings.append(QStringLiteral("second ") + how); });
+        [&endings](QString how, platform::JobEnd end) {
+            endings.append(QStringLiteral("second ") + endText(how, end));
+        });
 
-    QTRY_COMPARE(endings,
-                 (QStringList{QStringLiteral("first cancelled"), QStringLiteral("second done")}));
+    QTRY_COMPARE(endings, QStringList{QStringLiteral("second done, completed")});
+    QVERIFY(!work.running());
+    QVERIFY(copy->isEnabled());
+    QVERIFY(!m_window->findChild<QProgressDialog*>());
+
+    m_release->store(true);
+    work.waitForIdle();
+    QCoreApplication::processEvents();
+    QCOMPARE(endings, QStringList{QStringLiteral("second done, completed")});
 }
 
-void TestLongWork::destroyingTheRunner_stopsTheJob()
+void TestLongWork::destroyingTheRunner_stopsTheJobs()
 {
     auto work = std::make_unique<platform::LongWork>(*m_window);
-    auto sawCancel = std::make_shared<std::atomic<bool>>(false);
+    auto stopped = std::make_shared<std::atomic<int>>(0);
     bool finishedCalled = false;
+    const auto job = [stopped](platform::WorkControl& control) {
+        while (!control.cancelled())
+            QThread::msleep(1);
+        ++*stopped;
+        return 0;
+    };
 
-    work->start<int>(
-        QStringLiteral("Held"),
-        [sawCancel](platform::WorkControl& control) {
-            while (!control.cancelled())
-                QThread::msleep(1);
-            sawCancel->store(true);
-            return 0;
-        },
-        [&finishedCalled](int) { finishedCalled = true; });
+    work->start<int>(QStringLiteral("Replaced"), job,
+                     [&finishedCalled](int, platform::JobEnd) { finishedCalled = true; });
+    work->start<int>(QStringLiteral("Held"), job,
+                     [&finishedCalled](int, platform::JobEnd) { finishedCalled = true; });
     work.reset();
 
-    QVERIFY(sawCancel->load());
+    QCOMPARE(stopped->load(), 2);
     QCoreApplication::processEvents();
     QVERIFY(!finishedCalled);
 }
