@@ -4,12 +4,14 @@
 
 #include <QTemporaryDir>
 
-// Opening a large UTF-8 document in the editor panel, from the click on "Open File" to the box
+// Opening a large document in the editor panel, from the click on "Open File" to the box
 // painted and ready for typing, against reading the same file and decoding it to a QString,
-// measured in the same run. Memory: peak_MB is the process's peak resident size during the
-// first open, in a process that has opened nothing before (later opens start from what the
-// allocator kept of the earlier ones); growth_per_size is the most that any open added to the
-// resident size, per byte of the document.
+// measured in the same run: a UTF-8 document, an 8-bit one of a Western code page (a few
+// letters beyond ASCII) and an 8-bit one whose letters are all beyond ASCII. Memory: peak_MB is
+// the process's peak resident size during the first open, in a process that has opened nothing
+// before (later opens start from what the allocator kept of the earlier ones; so for the peak,
+// run one document at a time with --benchmark_filter); growth_per_size is the most that any
+// open added to the resident size, per byte of the document.
 namespace {
 
 constexpr qint64 documentBytes = qint64{100} << 20;
@@ -17,42 +19,56 @@ constexpr qint64 documentBytes = qint64{100} << 20;
 using bench::Clock;
 using bench::secondsSince;
 
-const QString& documentPath()
+enum class Characters
 {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString path = folder.filePath(QStringLiteral("big document.txt"));
-        bench::writeDocument(path, documentBytes);
-        return path;
-    }();
-    return path;
+    Utf8,
+    Latin1,
+    EveryLetterHigh
+};
+
+QString documentPath(Characters characters)
+{
+    switch (characters) {
+    case Characters::Utf8:
+        return bench::documentIn(QStringLiteral("big document.txt"), [](const QString& path) {
+            bench::writeDocument(path, documentBytes);
+        });
+    case Characters::Latin1:
+        return bench::documentIn(
+            QStringLiteral("big latin-1 document.txt"), [](const QString& path) {
+                bench::writeDocumentOf(path, documentBytes, bench::eightBitWords);
+            });
+    case Characters::EveryLetterHigh:
+        return bench::documentIn(QStringLiteral("big 8-bit document.txt"), [](const QString& path) {
+            bench::writeDocumentOf(path, documentBytes, bench::highEightBitWords);
+        });
+    }
+    return {};
 }
 
-double readAndDecode(const QString& path)
+double readAndDecode(const QString& path, Characters characters)
 {
     const Clock::time_point start = Clock::now();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    const QString text =
+        characters == Characters::Utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
     benchmark::DoNotOptimize(text.constData());
     return secondsSince(start);
 }
 
-double baselineSeconds(const QString& path)
-{
-    return bench::fastestOfFive([&path] { return readAndDecode(path); });
-}
-
-void readAndDecodeBaseline(benchmark::State& state)
+void readAndDecodeBaseline(benchmark::State& state, Characters characters)
 {
     for (auto _ : state)
-        state.SetIterationTime(readAndDecode(documentPath()));
+        state.SetIterationTime(readAndDecode(documentPath(characters), characters));
 }
 
-void editorOpen(benchmark::State& state)
+void editorOpen(benchmark::State& state, Characters characters)
 {
-    const double baseline = baselineSeconds(documentPath());
+    const QString path = documentPath(characters);
+    const double baseline = bench::fastestOfFive([&] { return readAndDecode(path, characters); });
     double best = std::numeric_limits<double>::max();
     double total = 0;
     qint64 peakKilobytes = 0;
@@ -62,7 +78,7 @@ void editorOpen(benchmark::State& state)
     bench::SilentDialogs dialogs;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<EditorPanel> panel = bench::panelWithFilePicked(dialogs, documentPath());
+        std::unique_ptr<EditorPanel> panel = bench::panelWithFilePicked(dialogs, path);
         editor::EditingBox* box = bench::editingBox(*panel);
         QApplication::processEvents();
         bench::resetPeakMemory();
@@ -83,7 +99,7 @@ void editorOpen(benchmark::State& state)
         if (peakKilobytes == 0)
             peakKilobytes = peak;
         growthKilobytes = std::max(growthKilobytes, peak - before);
-        if (!opened || !box->isUtf8())
+        if (!opened)
             state.SkipWithError(qPrintable(QStringLiteral("the document was not opened whole: ") +
                                            dialogs.m_lastMessage));
         panel.reset();
@@ -106,9 +122,18 @@ void editorOpen(benchmark::State& state)
 int main(int argc, char** argv)
 {
     return bench::runBenchmarks<QApplication>(argc, argv, [] {
-        documentPath();
-        // The panel's open runs first, so that its peak memory is not that of the baseline.
-        bench::registerTimedByHand("EditorPanel_open/100MB_utf8", editorOpen)->Iterations(5);
-        bench::registerTimedByHand("read_and_decode_to_QString/100MB_utf8", readAndDecodeBaseline);
+        const std::pair<const char*, Characters> documents[] = {
+            {"utf8", Characters::Utf8},
+            {"latin1", Characters::Latin1},
+            {"8bit_every_letter_high", Characters::EveryLetterHigh}};
+        // Each panel's open runs before its baseline, so that its peak memory is not that of
+        // the baseline.
+        for (const auto& [name, characters] : documents) {
+            bench::registerTimedByHand(std::string("EditorPanel_open/100MB_") + name, editorOpen,
+                                       characters)
+                ->Iterations(5);
+            bench::registerTimedByHand(std::string("read_and_decode_to_QString/100MB_") + name,
+                                       readAndDecodeBaseline, characters);
+        }
     });
 }

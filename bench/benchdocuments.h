@@ -7,6 +7,7 @@
 #include "editor/editorpanel.h"
 #include "lists/lists.h"
 #include "platform/dialogs.h"
+#include "platform/longwork.h"
 
 #include <algorithm>
 #include <fstream>
@@ -41,9 +42,35 @@ inline const QByteArray documentWords[] = {"The",
                                            "lorem",
                                            "ipsum"};
 
+// The words of an 8-bit document of a Western code page (ISO 8859-1): a few letters beyond
+// ASCII, one byte each, which are no UTF-8.
+inline const QByteArray eightBitWords[] = {"The",
+                                           "quick",
+                                           "brown",
+                                           "fox",
+                                           "jumps",
+                                           "\xfc"
+                                           "ber",
+                                           "den",
+                                           "faulen",
+                                           "Hund,",
+                                           "\xa3"
+                                           "5",
+                                           "caf\xe9",
+                                           "\xabna\xefve\xbb",
+                                           "lorem",
+                                           "ipsum"};
+
+// The words of an 8-bit document whose letters are all beyond ASCII, as in a Greek or Cyrillic
+// code page: the most an 8-bit document can cost the box.
+inline const QByteArray highEightBitWords[] = {"\xe1\xe2\xe3", "\xe4\xe5\xe6\xe7",
+                                               "\xe8\xe9\xea\xeb\xec", "\xed\xee",
+                                               "\xef\xf0\xf1\xf2\xf3\xf4"};
+
 // Writes `size` bytes of lines of mixed length of the words, each followed by a blank, CR LF
 // ended (the last line may be cut short).
-inline void writeDocument(const QString& path, qint64 size)
+template <std::size_t count>
+void writeDocumentOf(const QString& path, qint64 size, const QByteArray (&words)[count])
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -56,7 +83,7 @@ inline void writeDocument(const QString& path, qint64 size)
         while (chunk.size() < (1 << 20) && written + chunk.size() < size) {
             const int length = 3 + line * 7 % 17;
             for (int word = 0; word < length; ++word) {
-                chunk += documentWords[(line + word * 5) % std::size(documentWords)];
+                chunk += words[(line + word * 5) % count];
                 chunk += ' ';
             }
             chunk += "\r\n";
@@ -65,6 +92,11 @@ inline void writeDocument(const QString& path, qint64 size)
         chunk.truncate(std::min<qint64>(chunk.size(), size - written));
         written += file.write(chunk);
     }
+}
+
+inline void writeDocument(const QString& path, qint64 size)
+{
+    writeDocumentOf(path, size, documentWords);
 }
 
 // The path of the document `name` in a temporary folder of the process; `write(path)` writes
@@ -132,16 +164,16 @@ inline editor::EditingBox* editingBox(EditorPanel& panel)
     return panel.findChild<editor::EditingBox*>(QStringLiteral("Text1"));
 }
 
-// Clicks "Open File" and waits until the box holds `size` bytes or a message was shown;
-// true when the box holds them.
+// Clicks "Open File" and waits until the open has ended; true when no message was shown and
+// the box holds at least the file's `size` bytes (an 8-bit document may take more in the box).
 inline bool openPicked(EditorPanel& panel, SilentDialogs& dialogs, qint64 size)
 {
     dialogs.m_lastMessage.clear();
     editor::EditingBox* box = editingBox(panel);
     QTest::mouseClick(panel.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
-    while (box->bytes().size() != size && dialogs.m_lastMessage.isEmpty())
+    while (panel.openWork().running())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return box->bytes().size() == size;
+    return dialogs.m_lastMessage.isEmpty() && box->bytes().size() >= size;
 }
 
 } // namespace bench
