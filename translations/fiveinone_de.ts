@@ -566,6 +566,10 @@ Ersetzen?</translation>
         <source>It is not a whole recovery copy.</source>
         <translation>Es ist keine vollständige Wiederherstellungskopie.</translation>
     </message>
+    <message>
+        <source>There is not enough memory to hold it.</source>
+        <translation>Dafür ist nicht genug Speicher frei.</translation>
+    </message>
 </context>
 <context>
     <name>filemanager</name>

@@ -566,6 +566,10 @@ Le remplacer&#xa0;?</translation>
         <source>It is not a whole recovery copy.</source>
         <translation>Ce n’est pas une copie de récupération complète.</translation>
     </message>
+    <message>
+        <source>There is not enough memory to hold it.</source>
+        <translation>Il n’y a pas assez de mémoire pour le contenir.</translation>
+    </message>
 </context>
 <context>
     <name>filemanager</name>

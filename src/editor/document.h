@@ -1,101 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The document of the editing box: the file it belongs to and how its text is saved there.
+
+#include "editor/characters.h"
 #include "platform/failure.h"
 #include "platform/filesaving.h"
 
 #include <optional>
-#include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 
 namespace editor {
-
-// The documents the editing box takes: its positions are 32-bit, and a gibibyte already needs
-// about three times its size in memory while it is opened.
-inline constexpr qint64 maximumDocumentBytes = qint64{1} << 30;
-
-enum class LineEnd
-{
-    CrLf,
-    Lf
-};
-
-// The bytes of one line end.
-QByteArrayView lineEndBytes(LineEnd lineEnd);
-
-// What the bytes of an opened file say about how to show and save them.
-struct DocumentShape
-{
-    // Valid UTF-8; otherwise each byte is one character of an 8-bit code page.
-    bool utf8 = true;
-    // The first line end's style; CR LF when there is none.
-    LineEnd lineEnd = LineEnd::CrLf;
-    // Whether the last byte ends a line (LF, or a lone CR).
-    bool endsWithLineEnd = false;
-};
-
-// Finds the shape of bytes that arrive in pieces, cut anywhere, even inside a character.
-class ShapeScanner
-{
-public:
-    void add(QByteArrayView piece);
-    // The shape of all the bytes added.
-    DocumentShape shape() const;
-
-private:
-    bool m_utf8 = true;
-    // The start of a character that the last piece cut off.
-    QByteArray m_cut;
-    bool m_lineEndFound = false;
-    LineEnd m_lineEnd = LineEnd::CrLf;
-    char m_lastByte = 0;
-    bool m_empty = true;
-};
-
-DocumentShape shapeOf(QByteArrayView bytes);
-
-// Reads a document file piece by piece, so that each piece can be taken in and the window can
-// be kept painting between them; only one piece is held at a time. The file stays open only as
-// long as the reader lives.
-class DocumentFileReader
-{
-public:
-    static constexpr qint64 pieceBytes = qint64{1} << 20;
-
-    // Opens the file, which must be a regular one (a named pipe would keep the window waiting,
-    // a device is never a document), and takes its size and state; refuses files too large for
-    // the box.
-    platform::Outcome open(const QString& path);
-
-    // The size the system reports. Some files hold more or less than that (those of /proc
-    // report none, those of /sys a page): the reader reads to the end whatever it says.
-    qint64 size() const { return m_size; }
-    qint64 bytesRead() const { return m_bytesRead; }
-    bool atEnd() const { return m_atEnd; }
-    // The file as it was opened, to tell later whether another program changed it.
-    const platform::FileState& state() const { return m_state; }
-
-    // Reads the next piece; at the end of the file, sets atEnd. A file that grows beyond what
-    // the box takes while it is read is a failure.
-    platform::Outcome readPiece();
-
-    // The piece last read (empty at the end); valid until the next one is read.
-    QByteArrayView piece() const { return m_piece; }
-
-private:
-    platform::Outcome failure(const QString& reason) const;
-    platform::Outcome tooLarge(qint64 size) const;
-
-    QFile m_file;
-    QString m_path;
-    QByteArray m_piece;
-    qint64 m_size = 0;
-    qint64 m_bytesRead = 0;
-    bool m_atEnd = false;
-    platform::FileState m_state;
-};
 
 // What the document knows besides its text: the file it belongs to and how its text is saved.
 struct DocumentRecord
@@ -154,20 +70,5 @@ public:
 private:
     DocumentRecord m_record;
 };
-
-// Writes the bytes followed by the ending (platform::saveFile); on success `saved` gets the
-// file's new state.
-platform::Outcome writeDocumentFile(const QString& path, QByteArrayView text, QByteArrayView ending,
-                                    const QString& spareFolder = {},
-                                    platform::FileState* saved = nullptr);
-
-// Characters of an 8-bit document as UTF-8: each byte is the character of the same number
-// (ISO 8859-1), so that the way back gives the same bytes.
-QByteArray eightBitToUtf8(QByteArrayView bytes);
-
-// UTF-8 text back in one byte a character, for an 8-bit document: the characters above U+00FF
-// have no byte; each of them is listed once in `unstorable`, in the order they first appear,
-// and the bytes are then not to be saved.
-QByteArray utf8ToEightBit(QByteArrayView text, QString& unstorable);
 
 } // namespace editor

@@ -2,7 +2,6 @@
 #include "editingbox.h"
 
 #include "editingboxaccessible.h"
-#include "editor/textunits.h"
 #include "platform/controls.h"
 
 #include <cstring>
@@ -169,23 +168,25 @@ void EditingBox::setLineEnd(LineEnd lineEnd)
 void EditingBox::clearDocument()
 {
     PendingDocument empty(*this, 0);
-    takeDocument(empty, true);
+    takeDocument(empty, false);
 }
 
-bool EditingBox::loadBytes(QByteArrayView bytes, bool utf8)
+bool EditingBox::loadText(QByteArrayView text, bool fromEightBit)
 {
-    PendingDocument document(*this, bytes.size());
-    if (!document.add(bytes))
+    PendingDocument document(*this, text.size());
+    if (!document.add(text))
         return false;
-    takeDocument(document, utf8);
+    takeDocument(document, fromEightBit);
     return true;
 }
 
-void EditingBox::takeDocument(PendingDocument& document, bool utf8)
+void EditingBox::takeDocument(PendingDocument& document, bool fromEightBit)
 {
-    const std::vector<qint64> softBreaks = std::move(document.m_softBreaks);
     void* converted = document.convert();
-    const bool counted = document.m_countOffsets && converted != nullptr;
+    const std::vector<qint64> softBreaks = document.m_lines.takePositions();
+    std::vector<OffsetBlock> counted;
+    if (converted != nullptr && document.m_offsets)
+        counted = document.m_offsets->take();
     if (converted == nullptr) {
         // Not even an empty document could be made: the box keeps its own, emptied.
         SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
@@ -193,28 +194,27 @@ void EditingBox::takeDocument(PendingDocument& document, bool utf8)
         converted = SendScintillaPtrResult(SCI_GETDOCPOINTER);
         SendScintilla(SCI_ADDREFDOCUMENT, 0UL, converted);
     }
-    setDocumentPointer(converted, utf8);
-    if (counted && utf8) {
-        for (const auto& [position, offset] : document.m_offsetBlocks)
-            m_offsetBlocks.push_back({position, offset});
-    }
+    setDocumentPointer(converted, fromEightBit);
+    m_offsets.reset(std::move(counted));
     SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(softBreakIndicator));
     for (const qint64 position : softBreaks)
         SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(position), 1L);
 }
 
 // The document's own settings (code page, line ends, undo) are set anew; the code page before
-// anything counts characters in it.
-void EditingBox::setDocumentPointer(void* document, bool utf8)
+// anything counts characters in it. Setting it also puts back the component's own way of
+// showing control characters.
+void EditingBox::setDocumentPointer(void* document, bool fromEightBit)
 {
     m_changes.clear();
-    m_offsetBlocks.clear();
-    m_insertedStart = -1;
+    m_offsets.reset();
     m_removedSoftBreaks.clear();
     const long eolMode = SendScintilla(SCI_GETEOLMODE);
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
-    setUtf8(utf8);
+    setUtf8(true);
+    if (fromEightBit)
+        showControlsAsBytes();
     SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(eolMode));
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     if (m_look.strikeout)
@@ -223,6 +223,14 @@ void EditingBox::setDocumentPointer(void* document, bool utf8)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+void EditingBox::showControlsAsBytes()
+{
+    for (char16_t control = 0x80; control < 0xA0; ++control) {
+        const QByteArray encoded = QString(QChar(control)).toUtf8();
+        call(SCI_CLEARREPRESENTATION, reinterpret_cast<uintptr_t>(encoded.constData()));
+    }
 }
 
 QByteArrayView EditingBox::bytes()
@@ -261,8 +269,8 @@ QByteArray EditingBox::documentBytes(qint64 start, qint64 end) const
         if (runEnd <= from || runEnd > end)
             runEnd = end;
         if (!isSoftBreak(from)) {
-            visitBytes(from, runEnd, [&bytes](const char* data, qint64 size) {
-                bytes.append(data, size);
+            m_indexedText.read(from, runEnd, [&bytes](QByteArrayView piece) {
+                bytes.append(piece);
                 return true;
             });
         }
@@ -280,79 +288,26 @@ QMimeData* EditingBox::toMimeData(const QByteArray& text, bool rectangular) cons
     return QsciScintilla::toMimeData(documentBytes(start, end), rectangular);
 }
 
-qint64 EditingBox::unitsBetween(qint64 start, qint64 end) const
+qint64 EditingBox::IndexedBoxText::length() const
 {
-    qint64 units = 0;
-    visitBytes(start, end, [&units](const char* data, qint64 size) {
-        units += utf16Units(data, size);
-        return true;
-    });
-    return units;
+    return m_box.SendScintilla(SCI_GETLENGTH);
 }
 
-void EditingBox::offsetBlocksNeeded() const
+char EditingBox::IndexedBoxText::byteAt(qint64 position) const
 {
-    if (m_insertedStart >= 0) {
-        const qint64 start = std::exchange(m_insertedStart, -1);
-        moveOffsetBlocks(start, m_insertedLength, unitsBetween(start, start + m_insertedLength));
-    }
-    if (!m_offsetBlocks.empty())
-        return;
-    const qint64 length = SendScintilla(SCI_GETLENGTH);
-    m_offsetBlocks.push_back({0, 0});
-    qint64 offset = 0;
-    for (qint64 start = 0; start < length;) {
-        // Blocks start on whole characters.
-        qint64 end = std::min(length, start + offsetBlockBytes);
-        while (end < length &&
-               (SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(end)) & 0xC0) == 0x80)
-            ++end;
-        offset += unitsBetween(start, end);
-        if (end < length)
-            m_offsetBlocks.push_back({end, offset});
-        start = end;
-    }
+    return static_cast<char>(
+        m_box.SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(position)));
 }
 
-// Text of `bytes` bytes and `units` code units inserted at the position (negative for text
-// removed from there) moves the blocks after it; only those are touched.
-void EditingBox::moveOffsetBlocks(qint64 position, qint64 bytes, qint64 units) const
+void EditingBox::IndexedBoxText::read(qint64 start, qint64 end,
+                                      const std::function<bool(QByteArrayView)>& visit) const
 {
-    if (m_offsetBlocks.empty())
-        return;
-    // Blocks after the position move; one starting at an insertion moves with the insertion,
-    // but the first block stays at the start.
-    const auto first =
-        std::upper_bound(m_offsetBlocks.begin() + 1, m_offsetBlocks.end(), position,
-                         [bytes](qint64 at, const OffsetBlock& block) {
-                             return bytes > 0 ? at <= block.position : at < block.position;
-                         });
-    auto kept = first;
-    if (bytes < 0) {
-        // Blocks that started inside the removed text go.
-        const qint64 removedEnd = position - bytes;
-        kept = std::lower_bound(
-            first, m_offsetBlocks.end(), removedEnd,
-            [](const OffsetBlock& block, qint64 at) { return block.position < at; });
-    }
-    for (auto block = kept; block != m_offsetBlocks.end(); ++block) {
-        block->position += bytes;
-        block->offset += units;
-    }
-    m_offsetBlocks.erase(first, kept);
-}
-
-// The bytes are read where the box keeps them: in at most two pieces, on either side of its
-// gap, so that reading moves nothing.
-void EditingBox::visitBytes(qint64 start, qint64 end,
-                            const std::function<bool(const char*, qint64)>& visit) const
-{
-    const qint64 gap = SendScintilla(SCI_GETGAPPOSITION);
+    const qint64 gap = m_box.SendScintilla(SCI_GETGAPPOSITION);
     for (qint64 from = start; from < end;) {
         const qint64 to = from < gap ? std::min(end, gap) : end;
-        const auto* data = reinterpret_cast<const char*>(call(
+        const auto* data = reinterpret_cast<const char*>(m_box.call(
             SCI_GETRANGEPOINTER, static_cast<uintptr_t>(from), static_cast<intptr_t>(to - from)));
-        if (!visit(data, to - from))
+        if (!visit(QByteArrayView(data, to - from)))
             return;
         from = to;
     }
@@ -360,46 +315,12 @@ void EditingBox::visitBytes(qint64 start, qint64 end,
 
 int EditingBox::offsetAt(qint64 position) const
 {
-    position = std::clamp<qint64>(position, 0, SendScintilla(SCI_GETLENGTH));
-    if (!isUtf8())
-        return static_cast<int>(position);
-    offsetBlocksNeeded();
-    const auto after =
-        std::upper_bound(m_offsetBlocks.begin(), m_offsetBlocks.end(), position,
-                         [](qint64 at, const OffsetBlock& block) { return at < block.position; });
-    const OffsetBlock& block = *std::prev(after);
-    return static_cast<int>(block.offset + unitsBetween(block.position, position));
+    return static_cast<int>(m_offsets.offsetAt(position));
 }
 
 qint64 EditingBox::positionAt(int offset) const
 {
-    const qint64 length = SendScintilla(SCI_GETLENGTH);
-    if (offset <= 0)
-        return 0;
-    if (!isUtf8())
-        return std::min<qint64>(offset, length);
-    offsetBlocksNeeded();
-    const auto after =
-        std::upper_bound(m_offsetBlocks.begin(), m_offsetBlocks.end(), offset,
-                         [](qint64 at, const OffsetBlock& block) { return at < block.offset; });
-    const OffsetBlock& block = *std::prev(after);
-    qint64 position = block.position;
-    qint64 units = block.offset;
-    // Walks the characters up to the one at the offset, or the one whose second half the
-    // offset points into.
-    visitBytes(position, length, [&](const char* data, qint64 size) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-        for (qint64 i = 0; i < size; ++i, ++position) {
-            if ((bytes[i] & 0xC0) == 0x80)
-                continue;
-            const qint64 width = bytes[i] >= 0xF0 ? 2 : 1;
-            if (units + width > offset)
-                return false;
-            units += width;
-        }
-        return true;
-    });
-    return position;
+    return m_offsets.positionAt(offset);
 }
 
 int EditingBox::characterCount() const
@@ -415,7 +336,7 @@ QString EditingBox::textBetween(qint64 start, qint64 end) const
     QByteArray bytes(end - start + 1, Qt::Uninitialized);
     SendScintilla(SCI_GETTEXTRANGE, static_cast<long>(start), static_cast<long>(end), bytes.data());
     bytes.truncate(end - start);
-    return isUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    return QString::fromUtf8(bytes);
 }
 
 // Undo brings back the text of a deletion but not the box's marks: a soft line end would come
@@ -493,9 +414,6 @@ void EditingBox::noteChange(int position, int modificationType, int length)
             earlier.end = moved(earlier.end);
         }
     }
-    // Text inserted by the previous change is in place by now.
-    if (m_insertedStart >= 0)
-        offsetBlocksNeeded();
     Change change;
     change.inserted = inserting;
     change.start = start;
@@ -506,14 +424,10 @@ void EditingBox::noteChange(int position, int modificationType, int length)
             change.removedText = textBetween(start, end);
     }
     m_changes.push_back(std::move(change));
-    if (isUtf8() && !m_offsetBlocks.empty()) {
-        if (inserting) {
-            m_insertedStart = start;
-            m_insertedLength = length;
-        } else {
-            moveOffsetBlocks(start, -length, -unitsBetween(start, end));
-        }
-    }
+    if (inserting)
+        m_offsets.beforeInsert(start, length);
+    else
+        m_offsets.beforeRemove(start, end);
     if (!m_finishQueued) {
         m_finishQueued = true;
         QMetaObject::invokeMethod(

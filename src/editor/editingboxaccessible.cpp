@@ -328,7 +328,7 @@ void EditingBoxAccessible::replaceText(int startOffset, int endOffset, const QSt
     EditingBox& editing = *box();
     if (editing.isReadOnly())
         return;
-    const QByteArray bytes = editing.isUtf8() ? text.toUtf8() : text.toLatin1();
+    const QByteArray bytes = text.toUtf8();
     editing.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE,
                           static_cast<unsigned long>(editing.positionAt(startOffset)),
                           static_cast<long>(editing.positionAt(endOffset)));

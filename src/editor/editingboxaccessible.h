@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The editing box as screen readers see it.
+
 #include <QAccessibleWidget>
 
 namespace editor {
@@ -9,8 +11,8 @@ class EditingBox;
 
 // What screen readers see of the editing box: an editable multi-line text whose offsets are
 // UTF-16 code units, as in a QString of the text. Offsets and positions (the box's bytes) are
-// converted line by line through the box's line character index, so that no question costs
-// more than the length of one line, however long the text.
+// converted through the box's offset index, so that no question costs more than about one
+// block of it, however long the text or its lines.
 class EditingBoxAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface

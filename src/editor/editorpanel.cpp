@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The text editor panel: its controls and their handlers.
 #include "editorpanel.h"
 
+#include "editor/documentopening.h"
 #include "editor/editingbox.h"
-#include "editor/widening.h"
+#include "editor/recoverykeeper.h"
 #include "lists/lists.h"
 #include "platform/controls.h"
 #include "platform/filenames.h"
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -56,24 +57,18 @@ QString saveAction()
     return EditorPanel::tr("The document could not be saved.");
 }
 
-// A path as a question shows it: native separators, and U+FFFD for bytes that are no text.
-QString shownPath(const QString& path)
-{
-    return QDir::toNativeSeparators(platform::shownFileName(path));
-}
+using platform::shownPath;
 
 // The characters one after another with a blank between them; a long list is cut short.
-QString listedCharacters(const QString& characters)
+QString listedCharacters(QStringView characters)
 {
     constexpr qsizetype shownAtMost = 40;
+    const QList<uint> codes = characters.toUcs4();
     QStringList listed;
-    for (qsizetype i = 0; i < characters.size() && listed.size() < shownAtMost; ++i) {
-        const qsizetype length = characters.at(i).isHighSurrogate() ? 2 : 1;
-        listed.append(characters.mid(i, length));
-        i += length - 1;
-    }
+    for (qsizetype i = 0; i < codes.size() && i < shownAtMost; ++i)
+        listed.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&codes[i]), 1));
     QString text = listed.join(QLatin1Char(' '));
-    if (listed.size() == shownAtMost && listed.join(QString()).size() < characters.size())
+    if (codes.size() > shownAtMost)
         text += QStringLiteral(" …");
     return text;
 }
@@ -162,13 +157,15 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
     Command5->hide();
 
     m_document.startNew();
-    new editor::EightBitWidener(
-        *Text1, [this] { m_savePointLost = m_savePointLost || Text1->isModified(); });
-    m_recoveryPause = new QTimer(this);
-    m_recoveryPause->setSingleShot(true);
-    m_recoveryLongest = new QTimer(this);
-    m_recoveryLongest->setSingleShot(true);
-    useRecoveryFolder(editor::standardRecoveryFolder());
+    m_opening = std::make_unique<editor::DocumentOpening>(*Text1, *m_openWork);
+    m_recovery = new editor::RecoveryKeeper(
+        *Text1,
+        [this]() -> std::optional<editor::DocumentRecord> {
+            if (!hasUnsavedChanges())
+                return std::nullopt;
+            return m_document.record();
+        },
+        this);
     // A menu entry that shows the panel gives the keyboard to its first document command.
     platform::setFirstControl(this, Command2);
     // Row by row from the top, left to right within a row.
@@ -184,11 +181,10 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
     // update; the first change and the way back to the save point come at once.
     connect(Text1, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if ((updated & QsciScintillaBase::SC_UPDATE_CONTENT) != 0)
-            textChanged();
+            m_recovery->textChanged();
     });
-    connect(Text1, &QsciScintilla::modificationChanged, this, &EditorPanel::textChanged);
-    connect(m_recoveryPause, &QTimer::timeout, this, &EditorPanel::writeRecoveryCopy);
-    connect(m_recoveryLongest, &QTimer::timeout, this, &EditorPanel::writeRecoveryCopy);
+    connect(Text1, &QsciScintilla::modificationChanged, m_recovery,
+            &editor::RecoveryKeeper::textChanged);
 
     connect(Drive1, &lists::DriveList::driveChanged, this, &EditorPanel::Drive1_Change);
     connect(Dir1, &lists::DirList::pathChanged, this, &EditorPanel::Dir1_Change);
@@ -214,6 +210,9 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
     connect(Command17, &QPushButton::clicked, this, &EditorPanel::Command17_Click);
 }
 
+// Out of line, where the document opening is a whole type.
+EditorPanel::~EditorPanel() = default;
+
 void EditorPanel::fillDocumentPath()
 {
     writeIfDifferent(Text4, platform::joinPath(Dir1->path(), QString()));
@@ -225,10 +224,10 @@ void EditorPanel::openDocument(const QString& path)
     Drive1->setDriveOf(file.absolutePath());
     if (!Dir1->setPath(file.absolutePath()) || !File1->selectName(file.fileName())) {
         Drive1->setDriveOf(Dir1->path());
-        showFailure({tr("The document could not be opened."),
-                     {path},
-                     tr("The browser does not list it: it is hidden or not a "
-                        "plain file, or its folder can't be read.")});
+        m_dialogs.showFailure({tr("The document could not be opened."),
+                               {path},
+                               tr("The browser does not list it: it is hidden or not a "
+                                  "plain file, or its folder can't be read.")});
         return;
     }
     File1_Click();
@@ -299,11 +298,6 @@ void EditorPanel::Text3_Change()
         Text3->setText(root);
 }
 
-void EditorPanel::showFailure(const platform::Failure& error)
-{
-    m_dialogs.messageBox(platform::failureMessage(error), platform::MessageButtons::Ok);
-}
-
 // A question whose No keeps everything as it is; No is the default.
 bool EditorPanel::asks(const QString& text)
 {
@@ -322,64 +316,28 @@ void EditorPanel::markSaved()
 {
     Text1->setModified(false);
     m_savePointLost = false;
-    dropRecoveryCopy();
+    m_recovery->drop();
 }
 
-// A copy kept in the former folder would be offered at the next start as one left behind.
 void EditorPanel::useRecoveryFolder(const QString& folder, const editor::RecoveryTiming& timing)
 {
-    if (m_recovery)
-        m_recovery->discard();
-    m_recovery = std::make_unique<editor::RecoveryStore>(folder);
-    m_recoveryPause->setInterval(timing.pause);
-    m_recoveryLongest->setInterval(timing.longest);
-}
-
-void EditorPanel::textChanged()
-{
-    if (!hasUnsavedChanges()) {
-        dropRecoveryCopy();
-        return;
-    }
-    m_recoveryPause->start();
-    if (!m_recoveryLongest->isActive())
-        m_recoveryLongest->start();
-}
-
-// The snapshot is taken here; the writing happens off the window's thread. A text beyond the
-// limit keeps the last copy it had while it was smaller.
-void EditorPanel::writeRecoveryCopy()
-{
-    m_recoveryPause->stop();
-    m_recoveryLongest->stop();
-    if (!hasUnsavedChanges() || Text1->length() > editor::recoveryCopyLimit)
-        return;
-    if (editor::takeSnapshot(*Text1, m_snapshot))
-        m_recovery->keep({m_document.record(), Text1->isUtf8(), m_snapshot});
-}
-
-void EditorPanel::dropRecoveryCopy()
-{
-    m_recoveryPause->stop();
-    m_recoveryLongest->stop();
-    m_recovery->discard();
-    m_snapshot = QByteArray();
+    m_recovery->useFolder(folder, timing);
 }
 
 void EditorPanel::keepRecoveryCopyNow()
 {
-    writeRecoveryCopy();
-    m_recovery->flush();
+    m_recovery->keepNow();
 }
 
 // Each copy left behind is offered in turn, newest first, until one is taken; one that is taken
 // or turned down is removed, and those not yet offered wait for the next start.
 void EditorPanel::offerRecoveredText()
 {
-    for (const QString& path : m_recovery->claimLeftCopies()) {
+    editor::RecoveryStore& store = m_recovery->store();
+    for (const QString& path : store.claimLeftCopies()) {
         editor::RecoveryCopy copy;
         if (editor::readRecoveryCopy(path, copy)) {
-            m_recovery->removeLeftCopy(path);
+            store.removeLeftCopy(path);
             continue;
         }
         const QString file = copy.record.filePath;
@@ -391,14 +349,14 @@ void EditorPanel::offerRecoveredText()
                                        .arg(shownPath(file));
         if (m_dialogs.question(text, platform::QuestionAnswer::Yes) !=
             platform::QuestionAnswer::Yes) {
-            m_recovery->removeLeftCopy(path);
+            store.removeLeftCopy(path);
             continue;
         }
         if (!settleUnsavedChanges())
             return;
         restore(copy);
         if (hasUnsavedChanges())
-            m_recovery->removeLeftCopy(path);
+            store.removeLeftCopy(path);
         return;
     }
 }
@@ -407,10 +365,10 @@ void EditorPanel::offerRecoveredText()
 // Changes asks when another program changed the file since.
 void EditorPanel::restore(const editor::RecoveryCopy& copy)
 {
-    if (!Text1->loadBytes(copy.text, copy.boxUtf8)) {
-        showFailure({tr("The text could not be brought back."),
-                     {copy.record.filePath},
-                     tr("There is not enough memory to hold it.")});
+    if (!Text1->loadText(copy.text, !copy.record.utf8)) {
+        m_dialogs.showFailure({tr("The text could not be brought back."),
+                               {copy.record.filePath},
+                               tr("There is not enough memory to hold it.")});
         m_document.startNew();
         Text1->setLineEnd(m_document.lineEnd());
         return;
@@ -446,84 +404,37 @@ bool EditorPanel::settleUnsavedChanges()
 
 void EditorPanel::setOpenPacer(std::function<void(const platform::WorkControl&)> pacer)
 {
-    m_openPacer = std::move(pacer);
+    m_opening->setPacer(std::move(pacer));
 }
 
-// How filling a document from its file ended: failed, or with the bytes' shape.
-struct EditorPanel::Filling
-{
-    platform::Outcome failure;
-    editor::DocumentShape shape;
-    platform::FileState state;
-};
-
 // The box keeps its text unless the whole file was read. A file that can't be opened costs the
-// box nothing, so only one that can is asked about. The file goes into a document of its
-// own piece by piece, each piece checked for UTF-8 on its way, so that no whole copy of it is
-// ever held; the box takes the document once it is whole. A document of more than one piece
-// is read off the window's thread, with "Open File", "New File", the saving commands and the
-// box itself disabled meanwhile; one of a single piece takes no longer than a repaint.
+// box nothing, so only one that can is asked about. While a document of more than one piece is
+// read off the window's thread, "Open File", "New File", the saving commands and the box
+// itself are disabled.
 void EditorPanel::Command2_Click()
 {
     const QString path = Text4->text();
     auto reader = std::make_shared<editor::DocumentFileReader>();
     if (auto failure = reader->open(path)) {
-        showFailure(*failure);
+        m_dialogs.showFailure(*failure);
         return;
     }
     if (!settleUnsavedChanges())
         return;
-    auto document = std::make_shared<editor::PendingDocument>(*Text1, reader->size());
-    auto fill = [reader, document, path,
-                 pacer = m_openPacer](platform::WorkControl& control) -> Filling {
-        editor::ShapeScanner scanner;
-        Filling filling;
-        while (!reader->atEnd()) {
-            if (pacer)
-                pacer(control);
-            if (control.cancelled())
-                return filling;
-            if ((filling.failure = reader->readPiece()))
-                return filling;
-            scanner.add(reader->piece());
-            if (!document->add(reader->piece())) {
-                filling.failure = platform::Failure{tr("The document could not be opened."),
-                                                    {path},
-                                                    tr("There is not enough memory to hold it.")};
-                return filling;
-            }
-            control.setProgress(reader->bytesRead(), reader->size());
-        }
-        filling.shape = scanner.shape();
-        filling.state = reader->state();
-        return filling;
-    };
-    if (reader->size() <= editor::DocumentFileReader::pieceBytes) {
-        platform::WorkControl control;
-        opened(path, *document, fill(control), platform::JobEnd::Completed);
-        return;
-    }
-    m_openWork->start<Filling>(
-        tr("Opening %1").arg(QDir::toNativeSeparators(path)), std::move(fill),
-        [this, path, document](const Filling& filling, platform::JobEnd end) {
-            opened(path, *document, filling, end);
-        });
+    m_opening->start(std::move(reader), tr("Opening %1").arg(QDir::toNativeSeparators(path)),
+                     [this, path](const editor::Reading& reading) { opened(path, reading); });
 }
 
-void EditorPanel::opened(const QString& path, editor::PendingDocument& document,
-                         const Filling& filling, platform::JobEnd end)
+void EditorPanel::opened(const QString& path, const editor::Reading& reading)
 {
-    if (end == platform::JobEnd::Cancelled)
-        return;
-    if (filling.failure) {
-        showFailure(*filling.failure);
+    if (reading.failure) {
+        m_dialogs.showFailure(*reading.failure);
         return;
     }
     m_savePointLost = false;
-    Text1->takeDocument(document, filling.shape.utf8);
-    m_document.opened(path, filling.shape, filling.state);
+    m_document.opened(path, reading.shape, reading.state);
     Text1->setLineEnd(m_document.lineEnd());
-    dropRecoveryCopy();
+    m_recovery->drop();
     Command9->show();
 }
 
@@ -535,7 +446,7 @@ void EditorPanel::Command3_Click()
     Text1->clearDocument();
     m_document.startNew();
     Text1->setLineEnd(m_document.lineEnd());
-    dropRecoveryCopy();
+    m_recovery->drop();
     Text2->show();
     showSaveFolder();
     Command5->hide();
@@ -581,7 +492,7 @@ void EditorPanel::Command5_Click()
     }
     const QString path = platform::joinPath(folder, name);
     if (auto refused = platform::refuseNonRegularTarget(path, saveAction())) {
-        showFailure(*refused);
+        m_dialogs.showFailure(*refused);
         return;
     }
     const std::optional<platform::FileState> existing = platform::fileStateOf(path);
@@ -612,7 +523,7 @@ bool EditorPanel::saveChanges()
         return false;
     }
     if (auto refused = platform::refuseNonRegularTarget(path, saveAction())) {
-        showFailure(*refused);
+        m_dialogs.showFailure(*refused);
         return false;
     }
     if (m_document.changedOnDisk() &&
@@ -630,9 +541,9 @@ bool EditorPanel::saveChanges()
 bool EditorPanel::save(const QString& path)
 {
     const bool existed = platform::fileStateOf(path).has_value();
-    QByteArray eightBit;
     bool asUtf8 = m_document.utf8();
-    if (!asUtf8 && Text1->isUtf8()) {
+    QByteArray eightBit;
+    if (!asUtf8) {
         QString unstorable;
         eightBit = editor::utf8ToEightBit(Text1->bytes(), unstorable);
         if (!unstorable.isEmpty()) {
@@ -645,14 +556,14 @@ bool EditorPanel::save(const QString& path)
             if (answer != platform::QuestionAnswer::Yes)
                 return false;
             asUtf8 = true;
-            eightBit.clear();
+            eightBit = QByteArray();
         }
     }
-    const QByteArrayView text = asUtf8 || !Text1->isUtf8() ? Text1->bytes() : eightBit;
+    const QByteArrayView text = asUtf8 ? Text1->bytes() : QByteArrayView(eightBit);
     // A file in a folder that takes no new files is written in place, after a safety copy in
     // the recovery folder.
-    if (auto failure = m_document.saveAs(path, text, m_recovery->folder())) {
-        showFailure(*failure);
+    if (auto failure = m_document.saveAs(path, text, m_recovery->store().folder())) {
+        m_dialogs.showFailure(*failure);
         return false;
     }
     if (asUtf8)

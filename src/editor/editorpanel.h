@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The text editor panel.
+
 #include "editor/document.h"
 #include "editor/editorlook.h"
 #include "editor/recovery.h"
@@ -13,7 +15,6 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace lists {
 class DirList;
@@ -22,12 +23,13 @@ class FileList;
 } // namespace lists
 
 namespace editor {
+class DocumentOpening;
 class EditingBox;
-class PendingDocument;
+class RecoveryKeeper;
+struct Reading;
 } // namespace editor
 
 namespace platform {
-enum class JobEnd;
 class LongWork;
 class WorkControl;
 } // namespace platform
@@ -41,6 +43,7 @@ class EditorPanel : public QGroupBox
 
 public:
     explicit EditorPanel(platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    ~EditorPanel() override;
 
     // Start-up: the document path box takes the open folder followed by a separator, which its
     // own change handling turns into the browser's selection.
@@ -93,9 +96,7 @@ private:
 
     // The document commands.
     void Command2_Click(); // "Open File"
-    struct Filling;
-    void opened(const QString& path, editor::PendingDocument& document, const Filling& filling,
-                platform::JobEnd end);
+    void opened(const QString& path, const editor::Reading& reading);
     void Command3_Click(); // "New File"
     void Command4_Click(); // "Save File"
     void Command5_Click(); // "Save"
@@ -103,7 +104,6 @@ private:
     void showSaveFolder();
     bool saveChanges();
     bool save(const QString& path);
-    void showFailure(const platform::Failure& error);
     bool asks(const QString& text);
 
     // Whether the box holds text that is in no file.
@@ -111,10 +111,7 @@ private:
     // The box's text is now the file's, or is to be given up.
     void markSaved();
 
-    // The recovery copy.
-    void textChanged();
-    void writeRecoveryCopy();
-    void dropRecoveryCopy();
+    // A recovery copy brought back.
     void restore(const editor::RecoveryCopy& copy);
 
     // The formatting commands.
@@ -132,16 +129,12 @@ private:
     // First of the panel's children, so that closing the window stops an open before the
     // controls go.
     platform::LongWork* m_openWork = nullptr;
-    std::function<void(const platform::WorkControl&)> m_openPacer;
+    std::unique_ptr<editor::DocumentOpening> m_opening;
     editor::Document m_document;
-    // Set when the box's save point stopped standing for the file while the text had changes:
-    // turning an 8-bit text into UTF-8 sets the save point afresh.
+    // Set when the box's save point does not stand for the file: text brought back from a
+    // recovery copy is loaded as the box's saved text, but is in no file.
     bool m_savePointLost = false;
-    std::unique_ptr<editor::RecoveryStore> m_recovery;
-    // The text as the last recovery copy took it; kept for the next one while unsaved.
-    QByteArray m_snapshot;
-    QTimer* m_recoveryPause = nullptr;
-    QTimer* m_recoveryLongest = nullptr;
+    editor::RecoveryKeeper* m_recovery = nullptr;
     // Set once "New File" or "Save File" has shown the save-folder box; from then on the box
     // follows the folder list.
     bool m_saveFolderShown = false;

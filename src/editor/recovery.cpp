@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recovery.h"
 
+#include "editor/documentfile.h"
 #include "editor/editingbox.h"
 #include "platform/filenames.h"
 
@@ -30,7 +31,7 @@ QByteArray header(const RecoveryCopy& copy)
                                        : platform::encodeFileName(record.filePath).toHex()) +
             '\n';
     text += QByteArray("characters ") + (record.utf8 ? "utf-8" : "8-bit") + '\n';
-    text += QByteArray("box ") + (copy.boxUtf8 ? "utf-8" : "8-bit") + '\n';
+    text += "box utf-8\n";
     text += QByteArray("line-end ") + (record.lineEnd == LineEnd::CrLf ? "crlf" : "lf") + '\n';
     text += QByteArray("ending ") + (record.endsWithLineEnd ? "yes" : "no") + '\n';
     if (const std::optional<platform::FileState>& state = record.fileState) {
@@ -64,24 +65,24 @@ std::optional<bool> choiceOf(const QByteArray& line, const char* key, const char
     return std::nullopt;
 }
 
-bool parseHeader(const QList<QByteArray>& lines, RecoveryCopy& copy, qint64& bytes)
+bool parseHeader(const QList<QByteArray>& lines, RecoveryCopy& copy, bool& boxUtf8, qint64& bytes)
 {
     if (lines.size() != 8 || lines[0] != "fiveinone recovery copy 1")
         return false;
     DocumentRecord& record = copy.record;
     const std::optional<QByteArray> file = valueOf(lines[1], "file");
     const std::optional<bool> utf8 = choiceOf(lines[2], "characters", "utf-8", "8-bit");
-    const std::optional<bool> boxUtf8 = choiceOf(lines[3], "box", "utf-8", "8-bit");
+    const std::optional<bool> box = choiceOf(lines[3], "box", "utf-8", "8-bit");
     const std::optional<bool> crlf = choiceOf(lines[4], "line-end", "crlf", "lf");
     const std::optional<bool> ending = choiceOf(lines[5], "ending", "yes", "no");
     const std::optional<QByteArray> state = valueOf(lines[6], "state");
     const std::optional<QByteArray> size = valueOf(lines[7], "bytes");
-    if (!file || !utf8 || !boxUtf8 || !crlf || !ending || !state || !size)
+    if (!file || !utf8 || !box || !crlf || !ending || !state || !size)
         return false;
     record.filePath =
         *file == "-" ? QString() : platform::decodeFileName(QByteArray::fromHex(*file));
     record.utf8 = *utf8;
-    copy.boxUtf8 = *boxUtf8;
+    boxUtf8 = *box;
     record.lineEnd = *crlf ? LineEnd::CrLf : LineEnd::Lf;
     record.endsWithLineEnd = *ending;
     record.fileState.reset();
@@ -179,11 +180,16 @@ platform::Outcome readRecoveryCopy(const QString& path, RecoveryCopy& copy)
         lines.append(line);
     }
     qint64 bytes = 0;
-    if (!parseHeader(lines, copy, bytes) || file.size() - file.pos() != bytes)
+    bool boxUtf8 = true;
+    // The bytes of an 8-bit text were only ever kept up to the copies' limit.
+    if (!parseHeader(lines, copy, boxUtf8, bytes) || file.size() - file.pos() != bytes ||
+        (!boxUtf8 && bytes > recoveryCopyLimit))
         return failure(QCoreApplication::translate("editor", "It is not a whole recovery copy."));
     copy.text = file.read(bytes);
     if (copy.text.size() != bytes)
         return failure(file.errorString());
+    if (!boxUtf8)
+        copy.text = eightBitToUtf8(copy.text);
     return std::nullopt;
 }
 

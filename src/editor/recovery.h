@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Recovery copies of unsaved text: the file of one copy, and the folder where each running
+// program keeps its own and finds those that programs which ended left behind.
+
 #include "editor/document.h"
 
 #include <chrono>
@@ -33,12 +36,10 @@ struct RecoveryTiming
     std::chrono::milliseconds longest{5000};
 };
 
-// What a recovery copy holds: the box's text as the box held it, and what the document knew.
+// What a recovery copy holds: the box's text (UTF-8) and what the document knew.
 struct RecoveryCopy
 {
     DocumentRecord record;
-    // The box's bytes are UTF-8; otherwise one byte a character.
-    bool boxUtf8 = true;
     QByteArray text;
 };
 
@@ -49,7 +50,8 @@ bool takeSnapshot(EditingBox& box, QByteArray& snapshot);
 
 // One copy in a file of its own, through QSaveFile: a crash while it is written leaves the last
 // whole copy. A file that is not a whole copy is refused when read; its text is at most
-// maximumDocumentBytes.
+// maximumDocumentBytes. The copies of earlier versions, which held an 8-bit document's bytes
+// as they were, come back widened to UTF-8.
 platform::Outcome writeRecoveryCopy(const QString& path, const RecoveryCopy& copy);
 platform::Outcome readRecoveryCopy(const QString& path, RecoveryCopy& copy);
 

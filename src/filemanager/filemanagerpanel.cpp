@@ -35,12 +35,6 @@ QLineEdit* makeLabelledBox(const QString& name, const QRect& geometry, QLabel* l
     return box;
 }
 
-// A path as the user sees it in a question.
-QString shownPath(const QString& path)
-{
-    return QDir::toNativeSeparators(platform::shownFileName(path));
-}
-
 } // namespace
 
 FileManagerPanel::FileManagerPanel(platform::Dialogs& dialogs, QWidget* parent)
@@ -129,10 +123,9 @@ void FileManagerPanel::openFolder(const QString& path)
     if (Dir2->setPath(path))
         return;
     Drive2->setDriveOf(Dir2->path());
-    m_dialogs.messageBox(platform::failureMessage({tr("The folder could not be opened."),
-                                                   {path},
-                                                   tr("It is not a folder that may be read.")}),
-                         platform::MessageButtons::Ok);
+    m_dialogs.showFailure({tr("The folder could not be opened."),
+                           {path},
+                           tr("It is not a folder that may be read.")});
 }
 
 void FileManagerPanel::Drive2_Change()
@@ -168,7 +161,7 @@ void FileManagerPanel::Command18_Click()
 void FileManagerPanel::Command19_Click()
 {
     const QString folder = Dir2->path();
-    if (m_dialogs.messageBox(tr("Are you sure to delete %1").arg(shownPath(folder)),
+    if (m_dialogs.messageBox(tr("Are you sure to delete %1").arg(platform::shownPath(folder)),
                              platform::MessageButtons::OkCancel) != platform::MessageAnswer::Ok)
         return;
     reportOutcome(filemanager::removeEmptyFolder(folder));
@@ -188,7 +181,7 @@ void FileManagerPanel::Command20_Click()
     if (trashed.noTrash) {
         if (m_dialogs.question(tr("%1 can't be moved to the trash: its drive has none.\n\n"
                                   "Delete it for good?")
-                                   .arg(shownPath(path)),
+                                   .arg(platform::shownPath(path)),
                                platform::QuestionAnswer::No) == platform::QuestionAnswer::Yes)
             reportOutcome(filemanager::deleteFile(path));
     } else {
@@ -211,8 +204,9 @@ void FileManagerPanel::Command21_Click()
     }
     auto existing = filemanager::ExistingDestination::Keep;
     if (check.replacesFile) {
-        if (m_dialogs.question(tr("%1 already exists.\n\nReplace it?").arg(shownPath(destination)),
-                               platform::QuestionAnswer::No) != platform::QuestionAnswer::Yes)
+        if (m_dialogs.question(
+                tr("%1 already exists.\n\nReplace it?").arg(platform::shownPath(destination)),
+                platform::QuestionAnswer::No) != platform::QuestionAnswer::Yes)
             return;
         existing = filemanager::ExistingDestination::Replace;
     }
@@ -255,7 +249,7 @@ bool FileManagerPanel::reportOutcome(const filemanager::OperationResult& outcome
 {
     if (!outcome)
         return true;
-    m_dialogs.messageBox(platform::failureMessage(*outcome), platform::MessageButtons::Ok);
+    m_dialogs.showFailure(*outcome);
     return false;
 }
 

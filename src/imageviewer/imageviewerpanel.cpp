@@ -149,7 +149,7 @@ void ImageViewerPanel::pictureDrawn(const pictures::Picture& picture, qreal pixe
 {
     if (!picture.ok()) {
         imgImage->clear();
-        m_dialogs.messageBox(platform::failureMessage(*picture.failure));
+        m_dialogs.showFailure(*picture.failure);
         return;
     }
     QPixmap pixmap = QPixmap::fromImage(picture.image);

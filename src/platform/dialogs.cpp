@@ -10,6 +10,11 @@
 
 namespace platform {
 
+void Dialogs::showFailure(const Failure& failure)
+{
+    messageBox(failureMessage(failure), MessageButtons::Ok);
+}
+
 QString QtDialogs::inputBox(const QString& prompt, const QString& title)
 {
     bool accepted = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/failure.h"
+
 #include <QString>
 
 namespace platform {
@@ -49,6 +51,9 @@ public:
     // A question asked before unsaved work would be lost, answered Save, Don't Save or Cancel;
     // Save is the button Enter presses. Closing the box counts as Cancel.
     virtual SaveAnswer saveQuestion(const QString& text) = 0;
+
+    // Tells the user what failed, where and why: failureMessage in a box with OK.
+    virtual void showFailure(const Failure& failure);
 };
 
 // The real boxes, on the active window.

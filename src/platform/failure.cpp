@@ -19,11 +19,16 @@ QString asSentence(const QString& reason)
     return sentence;
 }
 
+QString shownPath(QStringView path)
+{
+    return QDir::toNativeSeparators(shownFileName(path));
+}
+
 QString failureMessage(const Failure& failure)
 {
     QStringList lines{failure.action, QString()};
     for (const QString& path : failure.paths)
-        lines.append(QDir::toNativeSeparators(shownFileName(path)));
+        lines.append(shownPath(path));
     lines.append(QString());
     lines.append(asSentence(failure.reason));
     return lines.join(QLatin1Char('\n'));

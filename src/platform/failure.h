@@ -4,6 +4,7 @@
 #include <optional>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace platform {
 
@@ -23,9 +24,12 @@ using Outcome = std::optional<Failure>;
 // sentence: a capital first letter and a full stop at the end.
 QString asSentence(const QString& reason);
 
-// The text that tells the user of a failure: the action, each path in native separators on a
-// line of its own (as the user sees it, bytes that are not text shown as U+FFFD), and the
-// reason as a sentence, with a blank line between the three.
+// A path as the user sees it in a message: native separators, and U+FFFD for bytes that are no
+// text.
+QString shownPath(QStringView path);
+
+// The text that tells the user of a failure: the action, each path as shownPath gives it on a
+// line of its own, and the reason as a sentence, with a blank line between the three.
 QString failureMessage(const Failure& failure);
 
 } // namespace platform

@@ -12,11 +12,9 @@ void Form1::openPaths(const QStringList& paths)
     for (const QString& path : paths) {
         switch (shell::pathKind(path)) {
         case shell::PathKind::Missing:
-            m_dialogs.messageBox(platform::failureMessage({tr("The file could not be opened."),
-                                                           {path},
-                                                           tr("There is no file or folder of that "
-                                                              "name.")}),
-                                 platform::MessageButtons::Ok);
+            m_dialogs.showFailure({tr("The file could not be opened."),
+                                   {path},
+                                   tr("There is no file or folder of that name.")});
             break;
         case shell::PathKind::Folder:
             Windows_Click();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/document.h"
+#include "editor/documentfile.h"
 #include "testhelpers.h"
 
 #include <QFile>

@@ -83,7 +83,11 @@ private:
     {
         return QAccessible::queryAccessibleInterface(m_box.get())->textInterface();
     }
-    void load(const QByteArray& bytes, bool utf8) const { QVERIFY(m_box->loadBytes(bytes, utf8)); }
+    // Loads a file's bytes as the box takes them: those of an 8-bit file widened to UTF-8.
+    void load(const QByteArray& bytes, bool utf8) const
+    {
+        QVERIFY(m_box->loadText(utf8 ? bytes : editor::eightBitToUtf8(bytes), !utf8));
+    }
 
     std::unique_ptr<EditingBox> m_box;
 };
@@ -153,9 +157,8 @@ void TestEditingBox::caret_offsetFollowsEveryPosition()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, utf8);
     load(bytes, utf8);
-    const auto decode = [utf8](const QByteArray& part) {
-        return utf8 ? QString::fromUtf8(part) : QString::fromLatin1(part);
-    };
+    bytes = m_box->bytes().toByteArray();
+    const auto decode = [](const QByteArray& part) { return QString::fromUtf8(part); };
     for (qint64 position = 0; position <= bytes.size();
          position = m_box->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER,
                                          static_cast<unsigned long>(position))) {
@@ -298,9 +301,9 @@ void TestEditingBox::openedLongLine_isShownInPiecesButKeepsItsBytes_data()
         << QByteArray("\xf0\x9f\x98\x80").repeated(5000) << true;
     QTest::newRow("8-bit") << QByteArray("\xe9").repeated(20000) + "\n" << false;
     QTest::newRow("longest whole line")
-        << QByteArray(editor::PendingDocument::longestWholeLine - 1, 'x') + "\nshort" << true;
+        << QByteArray(editor::SoftLineEnds::longestWholeLine - 1, 'x') + "\nshort" << true;
     QTest::newRow("just too long")
-        << QByteArray(editor::PendingDocument::longestWholeLine, 'x') + "\nshort" << true;
+        << QByteArray(editor::SoftLineEnds::longestWholeLine, 'x') + "\nshort" << true;
     QTest::newRow("lines of every length") << [] {
         QByteArray lines;
         for (int length = 0; length < 9000; length += 37)
@@ -313,22 +316,24 @@ void TestEditingBox::openedLongLine_isShownInPiecesButKeepsItsBytes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, utf8);
+    if (!utf8)
+        bytes = editor::eightBitToUtf8(bytes);
     // In pieces of any size, as the file is read.
     for (const qsizetype pieceSize : {qsizetype{1}, qsizetype{1000}, qsizetype{1} << 20}) {
         editor::PendingDocument document(*m_box, bytes.size());
         for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
             QVERIFY(document.add(
                 QByteArrayView(bytes).sliced(at).first(std::min(pieceSize, bytes.size() - at))));
-        m_box->takeDocument(document, utf8);
+        m_box->takeDocument(document, !utf8);
         QCOMPARE(m_box->bytes().toByteArray(), bytes);
         const long lines = m_box->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
         for (long line = 0; line < lines; ++line) {
             const long length = m_box->SendScintilla(QsciScintillaBase::SCI_LINELENGTH,
                                                      static_cast<unsigned long>(line));
-            QVERIFY2(length <= editor::PendingDocument::longestWholeLine + 2,
+            QVERIFY2(length <= editor::SoftLineEnds::longestWholeLine + 2,
                      qPrintable(QString::number(line)));
             // A line of the document is shown whole, or in pieces of at most the shown length.
-            QVERIFY2(length <= editor::PendingDocument::shownLineLength + 4 ||
+            QVERIFY2(length <= editor::SoftLineEnds::shownLineLength + 4 ||
                          !m_box->isSoftBreak(
                              m_box->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
                                                   static_cast<unsigned long>(line))),
@@ -337,14 +342,12 @@ void TestEditingBox::openedLongLine_isShownInPiecesButKeepsItsBytes()
         qsizetype longest = 0;
         for (const QByteArray& line : bytes.split('\n'))
             longest = std::max(longest, line.size());
-        QCOMPARE(lines > bytes.count('\n') + 1,
-                 longest >= editor::PendingDocument::longestWholeLine);
+        QCOMPARE(lines > bytes.count('\n') + 1, longest >= editor::SoftLineEnds::longestWholeLine);
         // Every soft line end sits between two whole characters.
         const QByteArray shown = QByteArray(static_cast<const char*>(m_box->SendScintillaPtrResult(
                                                 QsciScintillaBase::SCI_GETCHARACTERPOINTER)),
                                             m_box->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-        if (utf8)
-            QVERIFY(QByteArrayView(shown).isValidUtf8());
+        QVERIFY(QByteArrayView(shown).isValidUtf8());
     }
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/documentfile.h"
 #include "editor/editingbox.h"
 #include "editor/editorpanel.h"
 #include "lists/lists.h"
@@ -650,8 +651,9 @@ void TestEditorPanel::openThenSaveChanges_givesBackTheSameBytes()
     openFile(QStringLiteral("doc.txt"));
     QVERIFY(m_dialogs->messages().isEmpty());
     QVERIFY(!button("Command9")->isHidden());
-    QCOMPARE(boxBytes(), bytes);
-    QCOMPARE(text1()->isUtf8(), utf8);
+    // An 8-bit file's bytes are its characters, one each.
+    QCOMPARE(QString::fromUtf8(boxBytes()),
+             utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes));
 
     click("Command9");
     QVERIFY(m_dialogs->messages().isEmpty());
@@ -1099,15 +1101,12 @@ void TestEditorPanel::eightBitDocument_keepsCharactersItCantHold()
     QVERIFY(writeBytes(target, "caf\xe9\r\n"));
     files()->refresh();
     openFile(QStringLiteral("latin.txt"));
-    QVERIFY(!text1()->isUtf8());
     typeAtTheEnd(typed);
     for (int i = 0; i < backspaces; ++i)
         QTest::keyClick(text1(), Qt::Key_Backspace);
     QString shown = QStringLiteral("caf\u00e9\r\n") + typed;
     shown.chop(backspaces);
-    QCOMPARE(QString::fromUtf8(text1()->isUtf8() ? boxBytes()
-                                                 : QString::fromLatin1(boxBytes()).toUtf8()),
-             shown);
+    QCOMPARE(QString::fromUtf8(boxBytes()), shown);
 
     if (asked)
         m_dialogs->answerQuestion(answer);
@@ -1140,7 +1139,6 @@ void TestEditorPanel::eightBitDocument_keepsPastedCharactersItCantHold()
     text1()->setFocus();
     text1()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     QTest::keyClick(text1(), Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(text1()->isUtf8());
     QCOMPARE(QString::fromUtf8(boxBytes()), QStringLiteral("caf\u00e9 \u20ac 5"));
     // The caret stayed behind the pasted text, where typing goes on.
     typeText(text1(), QStringLiteral("!"));
@@ -1495,7 +1493,6 @@ void TestEditorPanel::largeOpen_runsOffTheWindowsThreadWithTheClashingCommandsDi
     *release = true;
     m_panel->openWork().waitForIdle();
     QCOMPARE(boxBytes(), bytes);
-    QVERIFY(text1()->isUtf8());
     for (const char* name : {"Command2", "Command3", "Command4", "Text1"})
         QVERIFY2(control<QWidget>(QLatin1String(name))->isEnabled(), name);
     QVERIFY(!button("Command9")->isHidden());

@@ -140,8 +140,7 @@ void TestRecovery::copy_comesBackAsItWasWritten_data()
     opened.record.lineEnd = editor::LineEnd::Lf;
     opened.record.endsWithLineEnd = false;
     opened.record.fileState = platform::FileState{66306, 1234567, 42, 1767225600123456789};
-    opened.boxUtf8 = false;
-    opened.text = QByteArray("caf\xe9\n\0\r\nend", 11);
+    opened.text = QByteArray("caf\xc3\xa9\n\0\r\nend", 12);
     QTest::newRow("8-bit file with an exact name") << opened;
 }
 
@@ -153,7 +152,6 @@ void TestRecovery::copy_comesBackAsItWasWritten()
     editor::RecoveryCopy read;
     QCOMPARE(editor::readRecoveryCopy(file, read), std::nullopt);
     QCOMPARE(read.record, copy.record);
-    QCOMPARE(read.boxUtf8, copy.boxUtf8);
     QCOMPARE(read.text, copy.text);
     QCOMPARE(QFileInfo(file).permissions() & 0x0077, QFileDevice::Permissions());
 }

@@ -50,3 +50,9 @@ platform::SaveAnswer ScriptedDialogs::saveQuestion(const QString& text)
     }
     return m_saveAnswers.takeFirst();
 }
+
+void ScriptedDialogs::showFailure(const platform::Failure& failure)
+{
+    m_shownFailures.append(failure);
+    Dialogs::showFailure(failure);
+}

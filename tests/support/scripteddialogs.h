@@ -35,11 +35,14 @@ public:
     platform::QuestionAnswer question(const QString& text,
                                       platform::QuestionAnswer defaultAnswer) override;
     platform::SaveAnswer saveQuestion(const QString& text) override;
+    // Kept as it came, and shown as its message as every failure is.
+    void showFailure(const platform::Failure& failure) override;
 
     const QList<Shown>& inputs() const { return m_shownInputs; }
     const QList<Shown>& messages() const { return m_shownMessages; }
     const QList<Question>& questions() const { return m_shownQuestions; }
     const QList<QString>& saveQuestions() const { return m_shownSaveQuestions; }
+    const QList<platform::Failure>& failures() const { return m_shownFailures; }
     bool allAnswered() const
     {
         return m_inputs.isEmpty() && m_answers.isEmpty() && m_questionAnswers.isEmpty() &&
@@ -55,4 +58,5 @@ private:
     QList<Shown> m_shownMessages;
     QList<Question> m_shownQuestions;
     QList<QString> m_shownSaveQuestions;
+    QList<platform::Failure> m_shownFailures;
 };

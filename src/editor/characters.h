@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the bytes of a document file say about its characters and line ends, and the way
+// between the bytes of an 8-bit file and the UTF-8 that the editing box holds.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <vector>
+
+namespace editor {
+
+enum class LineEnd
+{
+    CrLf,
+    Lf
+};
+
+// The bytes of one line end.
+QByteArrayView lineEndBytes(LineEnd lineEnd);
+
+// What the bytes of an opened file say about how to show and save them.
+struct DocumentShape
+{
+    // Valid UTF-8; otherwise each byte is one character of an 8-bit code page.
+    bool utf8 = true;
+    // The first line end's style; CR LF when there is none.
+    LineEnd lineEnd = LineEnd::CrLf;
+    // Whether the last byte ends a line (LF, or a lone CR).
+    bool endsWithLineEnd = false;
+};
+
+// Finds the shape of bytes that arrive in pieces, cut anywhere, even inside a character.
+class ShapeScanner
+{
+public:
+    void add(QByteArrayView piece);
+    // The shape of all the bytes added.
+    DocumentShape shape() const;
+
+    // Whether no byte so far was found that UTF-8 can't have; a character cut off at the end
+    // of the last piece is still open.
+    bool utf8SoFar() const { return !m_decoder.hasError(); }
+    // The bytes added so far beyond ASCII (0x80 and up).
+    qint64 highBytes() const { return m_highBytes; }
+
+private:
+    QStringDecoder m_decoder{QStringConverter::Utf8};
+    // Where the decoder puts the characters, which are not needed: only its verdict is.
+    std::vector<QChar> m_decoded;
+    // The last bytes added, for the check whether the last character is whole.
+    QByteArray m_tail;
+    qint64 m_highBytes = 0;
+    bool m_lineEndFound = false;
+    LineEnd m_lineEnd = LineEnd::CrLf;
+    char m_lastByte = 0;
+    bool m_empty = true;
+};
+
+DocumentShape shapeOf(QByteArrayView bytes);
+
+// Characters of an 8-bit document as UTF-8: each byte is the character of the same number
+// (ISO 8859-1), so that the way back gives the same bytes.
+QByteArray eightBitToUtf8(QByteArrayView bytes);
+
+// UTF-8 text back in one byte a character, for an 8-bit document: the characters above U+00FF
+// have no byte; each of them is listed once in `unstorable`, in the order they first appear,
+// and the bytes are then not to be saved.
+QByteArray utf8ToEightBit(QByteArrayView text, QString& unstorable);
+
+} // namespace editor

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Reading a document file in pieces within the editing box's limit, and writing one back.
+
+#include "platform/failure.h"
+#include "platform/filesaving.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+
+namespace editor {
+
+// The most the editing box holds of a document: its positions are 32-bit, and a gibibyte
+// already needs about three times its size in memory while it is opened. The limit is on the
+// bytes the box holds (an 8-bit file takes more there than on the disk), so that every
+// document the editor saves opens again.
+inline constexpr qint64 maximumDocumentBytes = qint64{1} << 30;
+
+// Reads a document file piece by piece, so that each piece can be taken in and the window can
+// be kept painting between them; only one piece is held at a time. The file stays open until
+// the reader is closed or goes.
+class DocumentFileReader
+{
+public:
+    static constexpr qint64 pieceBytes = qint64{1} << 20;
+
+    // `limit` is the most of the file that is ever read, maximumDocumentBytes but in tests.
+    explicit DocumentFileReader(qint64 limit = maximumDocumentBytes) : m_limit(limit) {}
+
+    // Opens the file, which must be a regular one (a named pipe would keep the window waiting,
+    // a device is never a document), and takes its size and state; refuses files too large for
+    // the box.
+    platform::Outcome open(const QString& path);
+
+    const QString& path() const { return m_path; }
+    qint64 limit() const { return m_limit; }
+    // The size the system reports. Some files hold more or less than that (those of /proc
+    // report none, those of /sys a page): the reader reads to the end whatever it says.
+    qint64 size() const { return m_size; }
+    qint64 bytesRead() const { return m_bytesRead; }
+    bool atEnd() const { return m_atEnd; }
+    // The file as it was opened, to tell later whether another program changed it.
+    const platform::FileState& state() const { return m_state; }
+
+    // Reads the next piece; at the end of the file, sets atEnd. A file that holds more than the
+    // limit, having grown since it was opened, is a failure as soon as a byte past the limit is
+    // read, and nothing past that byte is.
+    platform::Outcome readPiece();
+
+    // The piece last read (empty at the end); valid until the next one is read.
+    QByteArrayView piece() const { return m_piece; }
+
+    // Goes back to the file's start, to read it again from the same open file.
+    platform::Outcome rewind();
+    // Closes the file and lets go of the piece: the reading is over.
+    void close();
+
+    // The failures of reading the file into the box: why it could not be opened, and that it
+    // holds more than the box takes (at least `size` bytes, as the box would hold them).
+    platform::Failure failure(const QString& reason) const;
+    platform::Failure tooLarge(qint64 size) const;
+
+private:
+    qint64 m_limit;
+    QFile m_file;
+    QString m_path;
+    QByteArray m_piece;
+    qint64 m_size = 0;
+    qint64 m_bytesRead = 0;
+    bool m_atEnd = false;
+    platform::FileState m_state;
+};
+
+// Writes the bytes followed by the ending (platform::saveFile); on success `saved` gets the
+// file's new state. `spareFolder` takes a safety copy where the file's own folder can't.
+platform::Outcome writeDocumentFile(const QString& path, QByteArrayView text, QByteArrayView ending,
+                                    const QString& spareFolder = {},
+                                    platform::FileState* saved = nullptr);
+
+} // namespace editor

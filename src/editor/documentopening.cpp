@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "documentopening.h"
+
+#include "editor/editingbox.h"
+#include "editor/pendingdocument.h"
+#include "platform/longwork.h"
+
+#include <QCoreApplication>
+
+namespace editor {
+namespace {
+
+Reading failed(platform::Failure failure)
+{
+    Reading reading;
+    reading.failure = std::move(failure);
+    return reading;
+}
+
+Reading again(qint64 expected, bool widen)
+{
+    Reading reading;
+    reading.again = Reading::Again{expected, widen};
+    return reading;
+}
+
+// The text that the whole file makes, from what the part read so far says: the file's size,
+// or what was read where it has grown since it was opened, with each byte beyond ASCII taking
+// two once widened, and a tenth to spare; at least `needed`, and twice it for a file that
+// grows. The soft line ends of long lines are within the tenth.
+qint64 expectedText(const DocumentFileReader& reader, const ShapeScanner& scanner, bool widen,
+                    qint64 needed)
+{
+    const qint64 read = std::max<qint64>(1, reader.bytesRead());
+    const bool grew = reader.bytesRead() > reader.size();
+    qint64 expected = std::max(reader.size(), reader.bytesRead());
+    if (widen)
+        expected += qint64(double(expected) * double(scanner.highBytes()) / double(read));
+    expected += expected / 10;
+    expected = std::max(expected, grew ? 2 * needed : needed + needed / 10);
+    return std::min(expected, reader.limit() + reader.limit() / 64);
+}
+
+} // namespace
+
+Reading readDocument(DocumentFileReader& reader, PendingDocument& document, bool widen,
+                     platform::WorkControl& control, const ReadingPacer& pacer)
+{
+    ShapeScanner scanner;
+    QByteArray widened;
+    while (!reader.atEnd()) {
+        if (pacer)
+            pacer(control);
+        if (control.cancelled())
+            return {};
+        if (auto failure = reader.readPiece())
+            return failed(*failure);
+        const QByteArrayView piece = reader.piece();
+        const bool asciiBefore = scanner.highBytes() == 0;
+        scanner.add(piece);
+        bool widening = false;
+        if (!widen && !scanner.utf8SoFar()) {
+            // The bytes are 8-bit after all. Those that went in as UTF-8 must be widened too,
+            // unless they were all ASCII, which widens to itself.
+            if (!asciiBefore)
+                return again(expectedText(reader, scanner, true, document.held()), true);
+            widen = widening = true;
+        }
+        QByteArrayView text = piece;
+        if (widen) {
+            widened = eightBitToUtf8(piece);
+            text = widened;
+        }
+        const qint64 needed = document.held() + text.size();
+        if (needed > reader.limit())
+            return failed(reader.tooLarge(needed));
+        // Where widening begins, the rest of the file is reckoned to widen as this piece did.
+        const qint64 rest =
+            widening && !piece.isEmpty()
+                ? qint64(double(std::max<qint64>(0, reader.size() - reader.bytesRead())) *
+                         double(text.size()) / double(piece.size()))
+                : 0;
+        if (!document.fits(text.size() + rest))
+            return again(expectedText(reader, scanner, widen, needed + rest), widen);
+        if (!document.add(text))
+            return failed(reader.failure(QCoreApplication::translate(
+                "editor", "There is not enough memory to hold it.")));
+        control.setProgress(reader.bytesRead(), reader.size());
+    }
+    Reading reading;
+    reading.shape = scanner.shape();
+    // A character cut off at the very end: the file is 8-bit after all.
+    if (!widen && !reading.shape.utf8)
+        return again(expectedText(reader, scanner, true, document.held()), true);
+    // Widened bytes are saved back one byte a character, whatever the file holds now.
+    reading.shape.utf8 = !widen;
+    reading.state = reader.state();
+    return reading;
+}
+
+DocumentOpening::DocumentOpening(EditingBox& box, platform::LongWork& work)
+    : m_box(box), m_work(work)
+{
+}
+
+void DocumentOpening::start(std::shared_ptr<DocumentFileReader> reader, const QString& label,
+                            Opened opened)
+{
+    m_label = label;
+    m_opened = std::move(opened);
+    const qint64 expected = reader->size();
+    read(std::move(reader), {expected, false});
+}
+
+// A file of a single piece takes no longer to read than a repaint, and is read on the
+// window's thread.
+void DocumentOpening::read(std::shared_ptr<DocumentFileReader> reader, const Reading::Again& plan)
+{
+    auto document = std::make_shared<PendingDocument>(m_box, plan.expected);
+    std::function<Reading(platform::WorkControl&)> job =
+        [reader, document, widen = plan.widen, pacer = m_pacer](platform::WorkControl& control) {
+            return readDocument(*reader, *document, widen, control, pacer);
+        };
+    if (reader->size() <= DocumentFileReader::pieceBytes) {
+        platform::WorkControl control;
+        ended(reader, document, job(control), platform::JobEnd::Completed);
+        return;
+    }
+    m_work.start<Reading>(m_label, std::move(job),
+                          [this, reader, document](const Reading& reading, platform::JobEnd end) {
+                              ended(reader, document, reading, end);
+                          });
+}
+
+// The old document's room goes before the new one's is taken, so that the two are never held
+// at once.
+void DocumentOpening::ended(const std::shared_ptr<DocumentFileReader>& reader,
+                            const std::shared_ptr<PendingDocument>& document,
+                            const Reading& reading, platform::JobEnd end)
+{
+    if (end == platform::JobEnd::Cancelled) {
+        document->drop();
+        reader->close();
+        return;
+    }
+    if (reading.again) {
+        document->drop();
+        if (auto failure = reader->rewind()) {
+            reader->close();
+            m_opened(failed(*failure));
+            return;
+        }
+        read(reader, *reading.again);
+        return;
+    }
+    reader->close();
+    if (!reading.failure)
+        m_box.takeDocument(*document, !reading.shape.utf8);
+    document->drop();
+    m_opened(reading);
+}
+
+} // namespace editor

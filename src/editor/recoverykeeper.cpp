@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recoverykeeper.h"
+
+#include "editor/editingbox.h"
+
+namespace editor {
+
+RecoveryKeeper::RecoveryKeeper(EditingBox& box, UnsavedRecord unsavedRecord, QObject* parent)
+    : QObject(parent), m_box(box), m_unsavedRecord(std::move(unsavedRecord))
+{
+    m_pause.setSingleShot(true);
+    m_longest.setSingleShot(true);
+    connect(&m_pause, &QTimer::timeout, this, &RecoveryKeeper::write);
+    connect(&m_longest, &QTimer::timeout, this, &RecoveryKeeper::write);
+    useFolder(standardRecoveryFolder());
+}
+
+void RecoveryKeeper::useFolder(const QString& folder, const RecoveryTiming& timing)
+{
+    if (m_store)
+        m_store->discard();
+    m_store = std::make_unique<RecoveryStore>(folder);
+    m_pause.setInterval(timing.pause);
+    m_longest.setInterval(timing.longest);
+}
+
+void RecoveryKeeper::textChanged()
+{
+    if (!m_unsavedRecord()) {
+        drop();
+        return;
+    }
+    m_pause.start();
+    if (!m_longest.isActive())
+        m_longest.start();
+}
+
+// A text beyond the limit keeps the last copy it had while it was smaller.
+void RecoveryKeeper::write()
+{
+    m_pause.stop();
+    m_longest.stop();
+    const std::optional<DocumentRecord> record = m_unsavedRecord();
+    if (!record || m_box.length() > recoveryCopyLimit)
+        return;
+    if (takeSnapshot(m_box, m_snapshot))
+        m_store->keep({*record, m_snapshot});
+}
+
+void RecoveryKeeper::keepNow()
+{
+    write();
+    m_store->flush();
+}
+
+void RecoveryKeeper::drop()
+{
+    m_pause.stop();
+    m_longest.stop();
+    m_store->discard();
+    m_snapshot = QByteArray();
+}
+
+} // namespace editor
