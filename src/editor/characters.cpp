@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The characters and line ends of a document's bytes, and the way between 8-bit bytes and
+// UTF-8.
 #include "characters.h"
 
 #include <algorithm>
@@ -68,9 +70,10 @@ void ShapeScanner::add(QByteArrayView piece)
     m_tail += piece.last(std::min<qsizetype>(3, piece.size()));
     m_tail = m_tail.right(3);
     for (qsizetype at = 0; at < piece.size() && utf8SoFar(); at += decodedPieceBytes) {
-        const QByteArrayView part = piece.sliced(at, std::min(decodedPieceBytes, piece.size() - at));
+        const QByteArrayView part =
+            piece.sliced(at, std::min(decodedPieceBytes, piece.size() - at));
         m_decoded.resize(std::max<std::size_t>(m_decoded.size(),
-                                                std::size_t(m_decoder.requiredSpace(part.size()))));
+                                               std::size_t(m_decoder.requiredSpace(part.size()))));
         m_decoder.appendToBuffer(m_decoded.data(), part);
     }
 }
@@ -110,8 +113,8 @@ QByteArray utf8ToEightBit(QByteArrayView text, QString& unstorable)
     QSet<char32_t> listed;
     for (qsizetype at = 0; at < text.size(); at += decodedPieceBytes) {
         const QByteArrayView part = text.sliced(at, std::min(decodedPieceBytes, text.size() - at));
-        decoded.resize(std::max<std::size_t>(decoded.size(),
-                                             std::size_t(decoder.requiredSpace(part.size()))));
+        decoded.resize(
+            std::max<std::size_t>(decoded.size(), std::size_t(decoder.requiredSpace(part.size()))));
         const QStringView characters(decoded.data(), decoder.appendToBuffer(decoded.data(), part));
         const bool wide = std::any_of(characters.begin(), characters.end(),
                                       [](QChar character) { return character.unicode() > 0xFF; });

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The document of the editing box: its file and how its text is saved there.
 #include "document.h"
 
 #include "editor/documentfile.h"

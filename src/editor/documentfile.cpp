@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a document file in pieces within the limit, and writing one back.
 #include "documentfile.h"
 
 #include "platform/regularfile.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a document file into the editing box, again from its start when it must be.
 #include "documentopening.h"
 
 #include "editor/editingbox.h"
@@ -83,8 +84,8 @@ Reading readDocument(DocumentFileReader& reader, PendingDocument& document, bool
         if (!document.fits(text.size() + rest))
             return again(expectedText(reader, scanner, widen, needed + rest), widen);
         if (!document.add(text))
-            return failed(reader.failure(QCoreApplication::translate(
-                "editor", "There is not enough memory to hold it.")));
+            return failed(reader.failure(
+                QCoreApplication::translate("editor", "There is not enough memory to hold it.")));
         control.setProgress(reader.bytesRead(), reader.size());
     }
     Reading reading;

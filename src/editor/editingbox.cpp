@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The editing box: the component set up as a plain text box, its look, the documents it
+// takes, the soft line ends it marks, and the changes it tells screen readers of.
 #include "editingbox.h"
 
 #include "editingboxaccessible.h"

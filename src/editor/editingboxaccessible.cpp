@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The editing box as screen readers see it.
 #include "editingboxaccessible.h"
 
 #include "editingbox.h"

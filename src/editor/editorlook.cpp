@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The look of the editing box, and the answers of the formatting commands' boxes.
 #include "editorlook.h"
 
 #include "platform/colors.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The look of the editing box, and reading the answers that set it.
+
 #include <optional>
 #include <QColor>
 #include <QString>

@@ -97,6 +97,8 @@ private:
     // The document commands.
     void Command2_Click(); // "Open File"
     void opened(const QString& path, const editor::Reading& reading);
+    static QString fileNamePlaceholder();
+    static QString saveFolderPlaceholder();
     void Command3_Click(); // "New File"
     void Command4_Click(); // "Save File"
     void Command5_Click(); // "Save"

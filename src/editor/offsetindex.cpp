@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The UTF-16 offsets of a text held as UTF-8 bytes.
 #include "offsetindex.h"
 
 #include <algorithm>
@@ -15,9 +16,9 @@ bool isContinuation(char byte)
 // The last block that starts at or before the position.
 template <typename Blocks> auto blockBefore(Blocks& blocks, qint64 position)
 {
-    return std::prev(std::upper_bound(
-        blocks.begin(), blocks.end(), position,
-        [](qint64 at, const OffsetBlock& block) { return at < block.position; }));
+    return std::prev(
+        std::upper_bound(blocks.begin(), blocks.end(), position,
+                         [](qint64 at, const OffsetBlock& block) { return at < block.position; }));
 }
 
 } // namespace
@@ -103,9 +104,9 @@ void OffsetIndex::countInserted(qint64 start, qint64 length) const
         from = to;
     }
     const qint64 units = offset - startOffset;
-    const auto moved = std::lower_bound(
-        m_blocks.begin() + 1, m_blocks.end(), start,
-        [](const OffsetBlock& block, qint64 at) { return block.position < at; });
+    const auto moved =
+        std::lower_bound(m_blocks.begin() + 1, m_blocks.end(), start,
+                         [](const OffsetBlock& block, qint64 at) { return block.position < at; });
     for (auto block = moved; block != m_blocks.end(); ++block) {
         block->position += length;
         block->offset += units;
@@ -131,9 +132,9 @@ void OffsetIndex::beforeRemove(qint64 start, qint64 end)
     if (m_blocks.empty() || end <= start)
         return;
     const qint64 units = unitsBetween(start, end);
-    const auto first = std::upper_bound(
-        m_blocks.begin() + 1, m_blocks.end(), start,
-        [](qint64 at, const OffsetBlock& block) { return at < block.position; });
+    const auto first =
+        std::upper_bound(m_blocks.begin() + 1, m_blocks.end(), start,
+                         [](qint64 at, const OffsetBlock& block) { return at < block.position; });
     const auto kept =
         std::lower_bound(first, m_blocks.end(), end,
                          [](const OffsetBlock& block, qint64 at) { return block.position < at; });
@@ -185,7 +186,9 @@ const std::vector<OffsetBlock>& OffsetIndex::blocks() const
     return m_blocks;
 }
 
-OffsetCounter::OffsetCounter(qint64 blockBytes) : m_blockBytes(std::max<qint64>(1, blockBytes)) {}
+OffsetCounter::OffsetCounter(qint64 blockBytes) : m_blockBytes(std::max<qint64>(1, blockBytes))
+{
+}
 
 // A block starts at the first whole character past each blockBytes, as when the index counts
 // them itself; a block's start may be found only in the next piece.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// A document filled for the editing box apart from it.
 #include "pendingdocument.h"
 
 #include "editor/editingbox.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Recovery copies: the file of one copy, and the folder of the copies.
 #include "recovery.h"
 
 #include "editor/documentfile.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Keeping a recovery copy of the editing box's unsaved text while it is typed.
 #include "recoverykeeper.h"
 
 #include "editor/editingbox.h"

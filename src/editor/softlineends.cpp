@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The soft line ends of long lines.
 #include "softlineends.h"
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 
 namespace editor {
 
-SoftLineEnds::SoftLineEnds(Sink sink) : m_sink(std::move(sink)) {}
+SoftLineEnds::SoftLineEnds(Sink sink) : m_sink(std::move(sink))
+{
+}
 
 bool SoftLineEnds::give(QByteArrayView bytes)
 {

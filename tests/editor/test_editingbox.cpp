@@ -77,6 +77,7 @@ private slots:
     void lineAndCaseCommands_areNotThere();
     void changes_areToldInTheOrderTheyHappen();
     void editableText_changesTheBytes();
+    void controlCharacters_lookAsTheyDidInEachKindOfFile();
 
 private:
     QAccessibleTextInterface* text() const
@@ -489,6 +490,26 @@ void TestEditingBox::editableText_changesTheBytes()
                                                       "\xc3\xa4x\xf0\x9f\x98\x80\n"
                                                       "\n"
                                                       "\xc3\xbc"));
+}
+
+// In UTF-8 text the component names the controls U+0080 to U+009F; the bytes 0x80 to 0x9F of
+// an 8-bit file (quotes and dashes in Windows' code page) were always drawn by the font.
+void TestEditingBox::controlCharacters_lookAsTheyDidInEachKindOfFile()
+{
+    const auto representation = [this] {
+        QByteArray shown(32, '\0');
+        const QByteArray control("\xc2\x93");
+        m_box->SendScintilla(QsciScintillaBase::SCI_GETREPRESENTATION,
+                             reinterpret_cast<uintptr_t>(control.constData()), shown.data());
+        return QByteArray(shown.constData());
+    };
+    load("\x93quoted\x94", false);
+    QCOMPARE(QString::fromUtf8(m_box->bytes().toByteArray()), QStringLiteral("\u0093quoted\u0094"));
+    QCOMPARE(representation(), QByteArray());
+    load("\xc2\x93", true);
+    QVERIFY(!representation().isEmpty());
+    m_box->clearDocument();
+    QVERIFY(!representation().isEmpty());
 }
 
 QTEST_MAIN(TestEditingBox)

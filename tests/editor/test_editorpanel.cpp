@@ -155,10 +155,12 @@ private:
     void clickFile(const QString& name) const { ::clickFile(files(), name); }
     QStringList fileRows() const { return rowTexts(files()); }
     void openFile(const QString& name) const;
+    // A reading started again from the file's start is a job of its own.
     void clickOpen() const
     {
         click("Command2");
-        m_panel->openWork().waitForIdle();
+        while (m_panel->openWork().running())
+            m_panel->openWork().waitForIdle();
     }
     // A document of several pieces, picked in the file list.
     QByteArray pickLargeDocument() const;
@@ -639,6 +641,12 @@ void TestEditorPanel::openThenSaveChanges_givesBackTheSameBytes_data()
     QTest::newRow("latin-1 bytes") << QByteArray("caf\xe9\r\nna\xefve\xff\r\n") << false;
     QTest::newRow("nul bytes") << QByteArray("a\0b\r\n\0\0end", 11) << true;
     QTest::newRow("empty file") << QByteArray() << true;
+    // Read off the window's thread, and read again once the bytes prove 8-bit.
+    QTest::newRow("utf-8, then 8-bit past the first piece")
+        << QByteArray("gr\xc3\xbc\xc3\x9f\r\n")
+                   .repeated(editor::DocumentFileReader::pieceBytes / 4) +
+               "caf\xe9\r\n"
+        << false;
 }
 
 void TestEditorPanel::openThenSaveChanges_givesBackTheSameBytes()

@@ -109,7 +109,8 @@ void TestOffsetIndex::offsets_areThoseOfTheDecodedText_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qint64>("blockBytes");
-    const QByteArray mixed("a\xc3\xa9 \xe2\x82\xac\r\n\xf0\x9f\x98\x80x\xf0\x9f\x98\x80\n\nz\xc3\xbc");
+    const QByteArray mixed(
+        "a\xc3\xa9 \xe2\x82\xac\r\n\xf0\x9f\x98\x80x\xf0\x9f\x98\x80\n\nz\xc3\xbc");
     QTest::newRow("empty") << QByteArray() << qint64{4};
     QTest::newRow("ascii") << QByteArray("The quick brown fox\r\njumps") << qint64{4};
     QTest::newRow("multi-byte, blocks of 4") << mixed << qint64{4};
@@ -227,7 +228,8 @@ void TestOffsetIndex::offsets_followEdits()
         qint64 widest = text.bytes.size() - blocks.back().position;
         for (std::size_t block = 1; block < blocks.size(); ++block)
             widest = std::max(widest, blocks[block].position - blocks[block - 1].position);
-        QVERIFY2(widest <= std::max<qint64>(2 * 4 + 3, start.size()), qPrintable(QString::number(widest)));
+        QVERIFY2(widest <= std::max<qint64>(2 * 4 + 3, start.size()),
+                 qPrintable(QString::number(widest)));
     }
 }
 

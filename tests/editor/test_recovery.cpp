@@ -67,6 +67,7 @@ private slots:
 
     void copy_comesBackAsItWasWritten_data();
     void copy_comesBackAsItWasWritten();
+    void copyOfAnEarlierVersion_comesBackWidened();
     void copy_refusesWhatIsNotAWholeCopy_data();
     void copy_refusesWhatIsNotAWholeCopy();
     void leftCopies_areThoseOfProgramsThatEnded();
@@ -154,6 +155,18 @@ void TestRecovery::copy_comesBackAsItWasWritten()
     QCOMPARE(read.record, copy.record);
     QCOMPARE(read.text, copy.text);
     QCOMPARE(QFileInfo(file).permissions() & 0x0077, QFileDevice::Permissions());
+}
+
+// Earlier versions kept an 8-bit document's bytes as they were ("box 8-bit").
+void TestRecovery::copyOfAnEarlierVersion_comesBackWidened()
+{
+    const QString file = path(QStringLiteral("old.recovery"));
+    QVERIFY(writeBytes(file, "fiveinone recovery copy 1\nfile -\ncharacters 8-bit\nbox 8-bit\n"
+                             "line-end crlf\nending yes\nstate -\nbytes 6\n\ncaf\xe9\r\n"));
+    editor::RecoveryCopy read;
+    QCOMPARE(editor::readRecoveryCopy(file, read), std::nullopt);
+    QCOMPARE(read.text, QByteArray("caf\xc3\xa9\r\n"));
+    QVERIFY(!read.record.utf8);
 }
 
 void TestRecovery::copy_refusesWhatIsNotAWholeCopy_data()

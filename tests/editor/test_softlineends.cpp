@@ -93,8 +93,7 @@ void TestSoftLineEnds::longLines_areShownInPiecesThatGiveTheTextBack()
     QVERIFY(whole.added);
     // Taken out again, the soft line ends give back the text; each is a line end of its own.
     QByteArray back = whole.shown;
-    for (auto position = whole.positions.rbegin(); position != whole.positions.rend();
-         ++position) {
+    for (auto position = whole.positions.rbegin(); position != whole.positions.rend(); ++position) {
         QCOMPARE(back.at(*position), '\n');
         back.remove(*position, 1);
     }

@@ -115,9 +115,12 @@ void TestTextEntry::openLatinFile()
 
 QPoint TestTextEntry::endPoint() const
 {
-    const auto end = static_cast<unsigned long>(text1()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    const long x = text1()->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(end));
-    const long y = text1()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(end));
+    const auto end =
+        static_cast<unsigned long>(text1()->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const long x =
+        text1()->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(end));
+    const long y =
+        text1()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(end));
     const long height = text1()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL);
     return {int(x) + 2, int(y + height / 2)};
 }

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The text editor panel's document commands: Open File, New File, Save File, Save and Save
+// Changes, the question before unsaved text goes, and the text brought back from recovery
+// copies.
+#include "editorpanel.h"
+
+#include "editor/documentfile.h"
+#include "editor/documentopening.h"
+#include "editor/editingbox.h"
+#include "editor/recoverykeeper.h"
+#include "lists/lists.h"
+#include "platform/filesaving.h"
+#include "platform/paths.h"
+#include "platform/regularfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString saveAction()
+{
+    return EditorPanel::tr("The document could not be saved.");
+}
+
+using platform::shownPath;
+
+// The characters one after another with a blank between them; a long list is cut short.
+QString listedCharacters(QStringView characters)
+{
+    constexpr qsizetype shownAtMost = 40;
+    const QList<uint> codes = characters.toUcs4();
+    QStringList listed;
+    for (qsizetype i = 0; i < codes.size() && i < shownAtMost; ++i) {
+        const char32_t code = codes[i];
+        listed.append(QString::fromUcs4(&code, 1));
+    }
+    QString text = listed.join(QLatin1Char(' '));
+    if (codes.size() > shownAtMost)
+        text += QStringLiteral(" …");
+    return text;
+}
+
+bool sameFolder(const QString& first, const QString& second)
+{
+    return QDir::cleanPath(QFileInfo(first).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(second).absoluteFilePath());
+}
+
+} // namespace
+
+void EditorPanel::setOpenPacer(std::function<void(const platform::WorkControl&)> pacer)
+{
+    m_opening->setPacer(std::move(pacer));
+}
+
+// The box keeps its text unless the whole file was read. A file that can't be opened costs the
+// box nothing, so only one that can is asked about. While a document of more than one piece is
+// read off the window's thread, "Open File", "New File", the saving commands and the box
+// itself are disabled.
+void EditorPanel::Command2_Click()
+{
+    const QString path = Text4->text();
+    auto reader = std::make_shared<editor::DocumentFileReader>();
+    if (auto failure = reader->open(path)) {
+        m_dialogs.showFailure(*failure);
+        return;
+    }
+    if (!settleUnsavedChanges())
+        return;
+    m_opening->start(std::move(reader), tr("Opening %1").arg(QDir::toNativeSeparators(path)),
+                     [this, path](const editor::Reading& reading) { opened(path, reading); });
+}
+
+void EditorPanel::opened(const QString& path, const editor::Reading& reading)
+{
+    if (reading.failure) {
+        m_dialogs.showFailure(*reading.failure);
+        return;
+    }
+    m_savePointLost = false;
+    m_document.opened(path, reading.shape, reading.state);
+    Text1->setLineEnd(m_document.lineEnd());
+    m_recovery->drop();
+    Command9->show();
+}
+
+void EditorPanel::Command3_Click()
+{
+    if (!settleUnsavedChanges())
+        return;
+    m_savePointLost = false;
+    Text1->clearDocument();
+    m_document.startNew();
+    Text1->setLineEnd(m_document.lineEnd());
+    m_recovery->drop();
+    Text2->show();
+    showSaveFolder();
+    Command5->hide();
+    Command9->hide();
+}
+
+void EditorPanel::Command4_Click()
+{
+    showSaveFolder();
+    Text2->show();
+    Text4->show();
+    Command5->show();
+    Command9->show();
+}
+
+void EditorPanel::showSaveFolder()
+{
+    Text3->show();
+    m_saveFolderShown = true;
+}
+
+// Nothing is written until both boxes have been filled in, and an existing file only when the
+// user agrees to replace it; the document's own file, unchanged since, is simply saved again.
+void EditorPanel::Command5_Click()
+{
+    const QString name = Text2->text();
+    const QString folder = Text3->text();
+    if (name.isEmpty() || name == fileNamePlaceholder()) {
+        m_dialogs.messageBox(
+            //: %1 is what the box of the file's name holds before anything is typed into it.
+            tr("Nothing was saved: type the name of the file into the box \"%1\".")
+                .arg(fileNamePlaceholder()),
+            platform::MessageButtons::Ok);
+        return;
+    }
+    if (folder.isEmpty() || folder == saveFolderPlaceholder()) {
+        //: %1 is what the box of the folder holds before anything is typed into it.
+        m_dialogs.messageBox(tr("Nothing was saved: type or pick the folder to "
+                                "store the file in, in the box \"%1\".")
+                                 .arg(saveFolderPlaceholder()),
+                             platform::MessageButtons::Ok);
+        return;
+    }
+    const QString path = platform::joinPath(folder, name);
+    if (auto refused = platform::refuseNonRegularTarget(path, saveAction())) {
+        m_dialogs.showFailure(*refused);
+        return;
+    }
+    const std::optional<platform::FileState> existing = platform::fileStateOf(path);
+    const bool ownFile =
+        !m_document.filePath().isEmpty() && existing == m_document.record().fileState;
+    if (existing && !ownFile && !asks(tr("%1 already exists. Replace it?").arg(shownPath(path))))
+        return;
+    save(path);
+}
+
+void EditorPanel::Command9_Click()
+{
+    if (saveChanges())
+        Command9->hide();
+}
+
+// Writes only to the document's own file, never to whatever the browser shows at the moment,
+// and over another program's changes to it only when the user agrees.
+bool EditorPanel::saveChanges()
+{
+    const QString path = m_document.filePath();
+    if (path.isEmpty()) {
+        //: %1 and %2 are the captions of the buttons "Save File" and "Save".
+        m_dialogs.messageBox(tr("Nothing was saved: this document has no file yet. "
+                                "Use \"%1\" and \"%2\" to store it.")
+                                 .arg(Command4->text(), Command5->text()),
+                             platform::MessageButtons::Ok);
+        return false;
+    }
+    if (auto refused = platform::refuseNonRegularTarget(path, saveAction())) {
+        m_dialogs.showFailure(*refused);
+        return false;
+    }
+    if (m_document.changedOnDisk() &&
+        !asks(tr("%1\n\nThis file was changed on disk by another program since it "
+                 "was opened or last saved. Overwrite it with the text of the "
+                 "editor?")
+                  .arg(shownPath(path))))
+        return false;
+    return save(path);
+}
+
+// An 8-bit document saves its characters one byte each. Where the box holds characters that
+// have no byte there, the user picks between UTF-8 and nothing saved. A file made in the folder
+// that the file list shows is listed at once.
+bool EditorPanel::save(const QString& path)
+{
+    const bool existed = platform::fileStateOf(path).has_value();
+    bool asUtf8 = m_document.utf8();
+    QByteArray eightBit;
+    if (!asUtf8) {
+        QString unstorable;
+        eightBit = editor::utf8ToEightBit(Text1->bytes(), unstorable);
+        if (!unstorable.isEmpty()) {
+            const platform::QuestionAnswer answer = m_dialogs.question(
+                tr("The document's character set, one byte a character as in the file "
+                   "it was read from, can't hold these characters:\n\n%1\n\nSave the "
+                   "document as UTF-8 instead? No saves nothing.")
+                    .arg(listedCharacters(unstorable)),
+                platform::QuestionAnswer::Yes);
+            if (answer != platform::QuestionAnswer::Yes)
+                return false;
+            asUtf8 = true;
+            eightBit = QByteArray();
+        }
+    }
+    const QByteArrayView text = asUtf8 ? Text1->bytes() : QByteArrayView(eightBit);
+    // A file in a folder that takes no new files is written in place, after a safety copy in
+    // the recovery folder.
+    if (auto failure = m_document.saveAs(path, text, m_recovery->store().folder())) {
+        m_dialogs.showFailure(*failure);
+        return false;
+    }
+    if (asUtf8)
+        m_document.becomeUtf8();
+    markSaved();
+    if (!existed && sameFolder(QFileInfo(path).absolutePath(), File1->path()))
+        File1->refresh();
+    return true;
+}
+
+// A question whose No keeps everything as it is; No is the default.
+bool EditorPanel::asks(const QString& text)
+{
+    return m_dialogs.question(text, platform::QuestionAnswer::No) == platform::QuestionAnswer::Yes;
+}
+
+bool EditorPanel::hasUnsavedChanges() const
+{
+    if (!Text1->isModified() && !m_savePointLost)
+        return false;
+    // Text typed into a new document and taken away again loses nothing.
+    return !m_document.filePath().isEmpty() || Text1->length() > 0;
+}
+
+void EditorPanel::markSaved()
+{
+    Text1->setModified(false);
+    m_savePointLost = false;
+    m_recovery->drop();
+}
+
+bool EditorPanel::settleUnsavedChanges()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    QString text = tr("Save changes to the document?");
+    if (!m_document.filePath().isEmpty())
+        text += QStringLiteral("\n\n") + shownPath(m_document.filePath());
+    const platform::SaveAnswer answer = m_dialogs.saveQuestion(text);
+    if (answer == platform::SaveAnswer::DontSave) {
+        markSaved();
+        return true;
+    }
+    if (answer != platform::SaveAnswer::Save)
+        return false;
+    if (m_document.filePath().isEmpty()) {
+        Command4_Click();
+        return false;
+    }
+    return saveChanges();
+}
+
+void EditorPanel::useRecoveryFolder(const QString& folder, const editor::RecoveryTiming& timing)
+{
+    m_recovery->useFolder(folder, timing);
+}
+
+void EditorPanel::keepRecoveryCopyNow()
+{
+    m_recovery->keepNow();
+}
+
+// Each copy left behind is offered in turn, newest first, until one is taken; one that is taken
+// or turned down is removed, and those not yet offered wait for the next start.
+void EditorPanel::offerRecoveredText()
+{
+    editor::RecoveryStore& store = m_recovery->store();
+    for (const QString& path : store.claimLeftCopies()) {
+        editor::RecoveryCopy copy;
+        if (editor::readRecoveryCopy(path, copy)) {
+            store.removeLeftCopy(path);
+            continue;
+        }
+        const QString file = copy.record.filePath;
+        const QString text = file.isEmpty()
+                                 ? tr("The program ended without saving the text typed into a new "
+                                      "document.\n\nBring the text back into the editor?")
+                                 : tr("The program ended without saving the changes to the document"
+                                      "\n\n%1\n\nBring the changed text back into the editor?")
+                                       .arg(shownPath(file));
+        if (m_dialogs.question(text, platform::QuestionAnswer::Yes) !=
+            platform::QuestionAnswer::Yes) {
+            store.removeLeftCopy(path);
+            continue;
+        }
+        if (!settleUnsavedChanges())
+            return;
+        restore(copy);
+        if (hasUnsavedChanges())
+            store.removeLeftCopy(path);
+        return;
+    }
+}
+
+// The text comes back unsaved, belonging to its file as it was when the copy was taken: Save
+// Changes asks when another program changed the file since.
+void EditorPanel::restore(const editor::RecoveryCopy& copy)
+{
+    if (!Text1->loadText(copy.text, !copy.record.utf8)) {
+        m_dialogs.showFailure({tr("The text could not be brought back."),
+                               {copy.record.filePath},
+                               tr("There is not enough memory to hold it.")});
+        m_document.startNew();
+        Text1->setLineEnd(m_document.lineEnd());
+        return;
+    }
+    m_document.restore(copy.record);
+    Text1->setLineEnd(m_document.lineEnd());
+    m_savePointLost = true;
+    if (!copy.record.filePath.isEmpty())
+        Command9->show();
+    keepRecoveryCopyNow();
+}
