@@ -19,8 +19,9 @@
 
 // Saving a large document from the editor panel with "Save Changes", from the click to the file
 // on the disk, against writing the box's bytes through QSaveFile (how the editor saved before it
-// kept the file's identity), measured in the same run and on the same disk. Also the snapshot
-// of the text that a recovery copy is written from, taken on the window's thread.
+// kept the file's identity), measured in the same run and on the same disk; Save Changes of an
+// 8-bit document, with the memory its save takes. Also the snapshot of the text that a
+// recovery copy is written from, taken on the window's thread.
 namespace {
 
 constexpr qint64 documentBytes = qint64{100} << 20;
@@ -97,6 +98,16 @@ std::unique_ptr<EditorPanel> panelWithDocumentOpen(SavingDialogs& dialogs)
     return panel;
 }
 
+// A character typed at the end, with "Save Changes" shown for it.
+void typeAChangeToSave(editor::EditingBox& box, QPushButton& saveChanges)
+{
+    box.setFocus();
+    box.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClick(&box, Qt::Key_X);
+    saveChanges.show();
+    QApplication::processEvents();
+}
+
 // Each iteration types a character at the end and saves it twice: with "Save Changes", and the
 // way the editor saved before, the box's bytes through QSaveFile, one after the other in turns,
 // on the same panel, each after the disk has written out what was waiting, so that neither pays
@@ -125,11 +136,7 @@ void editorSaveChanges(benchmark::State& state)
     bool baselineFirst = false;
     for (auto _ : state) {
         state.PauseTiming();
-        box->setFocus();
-        box->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        QTest::keyClick(box, Qt::Key_X);
-        saveChanges->show();
-        QApplication::processEvents();
+        typeAChangeToSave(*box, *saveChanges);
         const double baselineSeconds = baselineFirst ? saveTheOldWay() : 0;
         ::sync();
         state.ResumeTiming();
@@ -161,6 +168,53 @@ void editorSaveChanges(benchmark::State& state)
     state.counters["ratio_of_means"] = total / baselineTotal;
 }
 
+// Save Changes of an 8-bit document of a Western code page, whose characters are written
+// back one byte each: the time from the click to the file on the disk, and the peak resident
+// size the save added (peak_added_MB), per document byte too.
+void editorSaveChangesEightBit(benchmark::State& state)
+{
+    const QString path =
+        bench::documentIn(QStringLiteral("latin-1 document.txt"), [](const QString& where) {
+            bench::writeDocumentOf(where, documentBytes, bench::eightBitWords);
+        });
+    SavingDialogs dialogs;
+    std::unique_ptr<EditorPanel> panel = bench::panelWithFilePicked(dialogs, path);
+    panel->useRecoveryFolder(fixture().folder.filePath(QStringLiteral("state")),
+                             {std::chrono::hours(1), std::chrono::hours(1)});
+    if (!bench::openPicked(*panel, dialogs, documentBytes))
+        qFatal("the document was not opened: %s", qPrintable(dialogs.m_lastMessage));
+    auto* box = panel->findChild<editor::EditingBox*>(QStringLiteral("Text1"));
+    auto* saveChanges = panel->findChild<QPushButton*>(QStringLiteral("Command9"));
+    double best = std::numeric_limits<double>::max();
+    qint64 addedKilobytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        typeAChangeToSave(*box, *saveChanges);
+        ::sync();
+        bench::resetPeakMemory();
+        const qint64 before = bench::statusKilobytes("VmRSS");
+        state.ResumeTiming();
+
+        const Clock::time_point start = Clock::now();
+        QTest::mouseClick(saveChanges, Qt::LeftButton);
+        const double seconds = secondsSince(start);
+
+        state.PauseTiming();
+        addedKilobytes = std::max(addedKilobytes, bench::statusKilobytes("VmHWM") - before);
+        if (box->isModified() || !dialogs.m_lastMessage.isEmpty()) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("the document was not saved: ") + dialogs.m_lastMessage));
+            break;
+        }
+        state.ResumeTiming();
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+    }
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["peak_added_MB"] = double(addedKilobytes) / 1024.0;
+    state.counters["peak_added_per_size"] = double(addedKilobytes) * 1024.0 / double(documentBytes);
+}
+
 void recoverySnapshot(benchmark::State& state)
 {
     SavingDialogs dialogs;
@@ -189,6 +243,9 @@ int main(int argc, char** argv)
         fixture();
         bench::registerTimedByHand("EditorPanel_save_changes/100MB", editorSaveChanges)
             ->Iterations(10);
+        bench::registerTimedByHand("EditorPanel_save_changes/100MB_latin1",
+                                   editorSaveChangesEightBit)
+            ->Iterations(5);
         bench::registerTimedByHand("recovery_snapshot/100MB", recoverySnapshot)->Iterations(5);
     });
 }

@@ -2,12 +2,11 @@
 // The text editor panel's document commands: Open File, New File, Save File, Save and Save
 // Changes, the question before unsaved text goes, and the text brought back from recovery
 // copies.
-#include "editorpanel.h"
-
 #include "editor/documentfile.h"
 #include "editor/documentopening.h"
 #include "editor/editingbox.h"
 #include "editor/recoverykeeper.h"
+#include "editorpanel.h"
 #include "lists/lists.h"
 #include "platform/filesaving.h"
 #include "platform/paths.h"

@@ -94,7 +94,8 @@ void TestDocumentOpening::eightBitBytes_areWidenedWhereverTheyBegin_data()
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<bool>("readTwice"); // the bytes prove 8-bit only past the first piece
     const QByteArray ascii = QByteArray("plain words\r\n").repeated(2 * piece / 13);
-    const QByteArray utf8 = QByteArray("gr\xc3\xbc\xc3\x9f \xe2\x82\xac\r\n").repeated(2 * piece / 12);
+    const QByteArray utf8 =
+        QByteArray("gr\xc3\xbc\xc3\x9f \xe2\x82\xac\r\n").repeated(2 * piece / 12);
     const QByteArray latin1 = QByteArray("caf\xe9 na\xefve words\r\n").repeated(3 * piece / 20);
     QTest::newRow("UTF-8 in three pieces") << utf8 + utf8.first(12 * 1000) << true << false;
     QTest::newRow("8-bit from the first byte, a few letters beyond ASCII")
@@ -129,7 +130,8 @@ void TestDocumentOpening::eightBitBytes_areWidenedWhereverTheyBegin()
              qPrintable(QString::number(read.bytesRead)));
     // Beyond what the text needs: a quarter of it (the room is reckoned from the first part
     // of the file), or what a file whose every byte widens would need.
-    const qint64 most = readTwice ? 2 * bytes.size() + bytes.size() / 4 : held.size() + held.size() / 4;
+    const qint64 most =
+        readTwice ? 2 * bytes.size() + bytes.size() / 4 : held.size() + held.size() / 4;
     QVERIFY2(read.largestRoom <= most + (qint64{64} << 10),
              qPrintable(QString::number(read.largestRoom)));
 }
