@@ -7,8 +7,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
-#include <vector>
 
 namespace editor {
 
@@ -42,17 +40,15 @@ public:
 
     // Whether no byte so far was found that UTF-8 can't have; a character cut off at the end
     // of the last piece is still open.
-    bool utf8SoFar() const { return !m_decoder.hasError(); }
-    // The bytes added so far beyond ASCII (0x80 and up).
-    qint64 highBytes() const { return m_highBytes; }
+    bool utf8SoFar() const { return m_utf8; }
+    // Whether every byte so far was ASCII.
+    bool ascii() const { return m_ascii; }
 
 private:
-    QStringDecoder m_decoder{QStringConverter::Utf8};
-    // Where the decoder puts the characters, which are not needed: only its verdict is.
-    std::vector<QChar> m_decoded;
-    // The last bytes added, for the check whether the last character is whole.
-    QByteArray m_tail;
-    qint64 m_highBytes = 0;
+    bool m_utf8 = true;
+    bool m_ascii = true;
+    // The start of a character that the last piece cut off.
+    QByteArray m_cut;
     bool m_lineEndFound = false;
     LineEnd m_lineEnd = LineEnd::CrLf;
     char m_lastByte = 0;

@@ -26,17 +26,15 @@ Reading again(qint64 expected, bool widen)
 }
 
 // The text that the whole file makes, from what the part read so far says: the file's size,
-// or what was read where it has grown since it was opened, with each byte beyond ASCII taking
-// two once widened, and a tenth to spare; at least `needed`, and twice it for a file that
-// grows. The soft line ends of long lines are within the tenth.
-qint64 expectedText(const DocumentFileReader& reader, const ShapeScanner& scanner, bool widen,
-                    qint64 needed)
+// or what was read where it has grown since it was opened, each byte taking as many as in the
+// bytes widened so far (`widenedRatio`, 1 when none were), with a tenth to spare; at least
+// `needed`, and twice it for a file that grows. The soft line ends of long lines are within
+// the tenth.
+qint64 expectedText(const DocumentFileReader& reader, double widenedRatio, qint64 needed)
 {
-    const qint64 read = std::max<qint64>(1, reader.bytesRead());
     const bool grew = reader.bytesRead() > reader.size();
-    qint64 expected = std::max(reader.size(), reader.bytesRead());
-    if (widen)
-        expected += qint64(double(expected) * double(scanner.highBytes()) / double(read));
+    qint64 expected =
+        qint64(double(std::max(reader.size(), reader.bytesRead())) * std::max(1.0, widenedRatio));
     expected += expected / 10;
     expected = std::max(expected, grew ? 2 * needed : needed + needed / 10);
     return std::min(expected, reader.limit() + reader.limit() / 64);
@@ -49,6 +47,12 @@ Reading readDocument(DocumentFileReader& reader, PendingDocument& document, bool
 {
     ShapeScanner scanner;
     QByteArray widened;
+    // The bytes of the file widened so far, and what they became.
+    qint64 widenedFrom = 0;
+    qint64 widenedTo = 0;
+    const auto ratio = [&] {
+        return widenedFrom > 0 ? double(widenedTo) / double(widenedFrom) : 1;
+    };
     while (!reader.atEnd()) {
         if (pacer)
             pacer(control);
@@ -57,32 +61,36 @@ Reading readDocument(DocumentFileReader& reader, PendingDocument& document, bool
         if (auto failure = reader.readPiece())
             return failed(*failure);
         const QByteArrayView piece = reader.piece();
-        const bool asciiBefore = scanner.highBytes() == 0;
+        const bool asciiBefore = scanner.ascii();
         scanner.add(piece);
-        bool widening = false;
         if (!widen && !scanner.utf8SoFar()) {
             // The bytes are 8-bit after all. Those that went in as UTF-8 must be widened too,
             // unless they were all ASCII, which widens to itself.
-            if (!asciiBefore)
-                return again(expectedText(reader, scanner, true, document.held()), true);
-            widen = widening = true;
+            widen = true;
+            if (!asciiBefore) {
+                widenedFrom = piece.size();
+                widenedTo = eightBitToUtf8(piece).size();
+                return again(expectedText(reader, ratio(), document.held()), true);
+            }
         }
         QByteArrayView text = piece;
         if (widen) {
             widened = eightBitToUtf8(piece);
             text = widened;
+            widenedFrom += piece.size();
+            widenedTo += text.size();
         }
         const qint64 needed = document.held() + text.size();
         if (needed > reader.limit())
             return failed(reader.tooLarge(needed));
-        // Where widening begins, the rest of the file is reckoned to widen as this piece did.
+        // The rest of the file is reckoned to widen as the first piece widened did.
+        const bool widening = widen && widenedFrom == piece.size();
         const qint64 rest =
-            widening && !piece.isEmpty()
-                ? qint64(double(std::max<qint64>(0, reader.size() - reader.bytesRead())) *
-                         double(text.size()) / double(piece.size()))
+            widening
+                ? qint64(double(std::max<qint64>(0, reader.size() - reader.bytesRead())) * ratio())
                 : 0;
         if (!document.fits(text.size() + rest))
-            return again(expectedText(reader, scanner, widen, needed + rest), widen);
+            return again(expectedText(reader, ratio(), needed + rest), widen);
         if (!document.add(text))
             return failed(reader.failure(
                 QCoreApplication::translate("editor", "There is not enough memory to hold it.")));
@@ -90,9 +98,10 @@ Reading readDocument(DocumentFileReader& reader, PendingDocument& document, bool
     }
     Reading reading;
     reading.shape = scanner.shape();
-    // A character cut off at the very end: the file is 8-bit after all.
+    // A character cut off at the very end: the file is 8-bit after all, and nothing tells how
+    // much its bytes widen; room is taken for the most.
     if (!widen && !reading.shape.utf8)
-        return again(expectedText(reader, scanner, true, document.held()), true);
+        return again(expectedText(reader, 2, document.held()), true);
     // Widened bytes are saved back one byte a character, whatever the file holds now.
     reading.shape.utf8 = !widen;
     reading.state = reader.state();
