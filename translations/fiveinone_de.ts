@@ -268,6 +268,11 @@ Das Dokument stattdessen als UTF-8 speichern? „Nein“ speichert nichts.</tran
         <source>Specify the size of the text</source>
         <translation>Geben Sie die Größe des Textes an</translation>
     </message>
+    <message>
+        <source>The text takes %1 bytes in the editor, which opens documents of at most %2 bytes: saved, it could not be opened again. Take some of it out first.</source>
+        <extracomment>%1 and %2 are numbers of bytes.</extracomment>
+        <translation>Der Text belegt im Editor %1 Bytes, der Editor öffnet aber nur Dokumente mit höchstens %2 Bytes: Gespeichert ließe er sich nicht wieder öffnen. Kürzen Sie ihn zuerst.</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerPanel</name>
@@ -569,6 +574,13 @@ Ersetzen?</translation>
     <message>
         <source>There is not enough memory to hold it.</source>
         <translation>Dafür ist nicht genug Speicher frei.</translation>
+    </message>
+</context>
+<context>
+    <name>editor::RecoveryKeeper</name>
+    <message>
+        <source>Recovery copies of the unsaved text can&apos;t be kept: the last one written whole stays as it was. Save the text to keep it safe.</source>
+        <translation>Wiederherstellungskopien des ungespeicherten Textes können nicht angelegt werden: Die letzte vollständig geschriebene bleibt, wie sie war. Speichern Sie den Text, um ihn zu sichern.</translation>
     </message>
 </context>
 <context>

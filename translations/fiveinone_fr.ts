@@ -268,6 +268,11 @@ Enregistrer plutôt le document en UTF-8&#xa0;? «&#xa0;Non&#xa0;» n’enregist
         <source>Specify the size of the text</source>
         <translation>Indiquez la taille du texte</translation>
     </message>
+    <message>
+        <source>The text takes %1 bytes in the editor, which opens documents of at most %2 bytes: saved, it could not be opened again. Take some of it out first.</source>
+        <extracomment>%1 and %2 are numbers of bytes.</extracomment>
+        <translation>Le texte occupe %1 octets dans l’éditeur, qui n’ouvre que des documents d’au plus %2 octets&#xa0;: enregistré, il ne pourrait plus être rouvert. Raccourcissez-le d’abord.</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerPanel</name>
@@ -569,6 +574,13 @@ Le remplacer&#xa0;?</translation>
     <message>
         <source>There is not enough memory to hold it.</source>
         <translation>Il n’y a pas assez de mémoire pour le contenir.</translation>
+    </message>
+</context>
+<context>
+    <name>editor::RecoveryKeeper</name>
+    <message>
+        <source>Recovery copies of the unsaved text can&apos;t be kept: the last one written whole stays as it was. Save the text to keep it safe.</source>
+        <translation>Les copies de récupération du texte non enregistré ne peuvent pas être conservées&#xa0;: la dernière écrite en entier reste telle quelle. Enregistrez le texte pour le mettre à l’abri.</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -62,7 +63,7 @@ void EditorPanel::setOpenPacer(std::function<void(const platform::WorkControl&)>
 void EditorPanel::Command2_Click()
 {
     const QString path = Text4->text();
-    auto reader = std::make_shared<editor::DocumentFileReader>();
+    auto reader = std::make_shared<editor::DocumentFileReader>(m_documentLimit);
     if (auto failure = reader->open(path)) {
         m_dialogs.showFailure(*failure);
         return;
@@ -188,6 +189,10 @@ bool EditorPanel::saveChanges()
 // that the file list shows is listed at once.
 bool EditorPanel::save(const QString& path)
 {
+    if (auto refused = refuseTooLarge(path)) {
+        m_dialogs.showFailure(*refused);
+        return false;
+    }
     const bool existed = platform::fileStateOf(path).has_value();
     bool asUtf8 = m_document.utf8();
     QByteArray eightBit;
@@ -220,6 +225,24 @@ bool EditorPanel::save(const QString& path)
     if (!existed && sameFolder(QFileInfo(path).absolutePath(), File1->path()))
         File1->refresh();
     return true;
+}
+
+// What the box holds once saved and opened again, its line end included, must fit in the box:
+// an 8-bit document's characters are counted as the box holds them.
+platform::Outcome EditorPanel::refuseTooLarge(const QString& path)
+{
+    const QByteArrayView text = Text1->bytes();
+    const qint64 opened = text.size() + m_document.endingFor(text).size();
+    if (opened <= m_documentLimit)
+        return std::nullopt;
+    const QLocale locale;
+    return platform::Failure{
+        saveAction(),
+        {path},
+        //: %1 and %2 are numbers of bytes.
+        tr("The text takes %1 bytes in the editor, which opens documents of at most %2 bytes: "
+           "saved, it could not be opened again. Take some of it out first.")
+            .arg(locale.toString(opened), locale.toString(m_documentLimit))};
 }
 
 // A question whose No keeps everything as it is; No is the default.
@@ -274,8 +297,9 @@ void EditorPanel::keepRecoveryCopyNow()
     m_recovery->keepNow();
 }
 
-// Each copy left behind is offered in turn, newest first, until one is taken; one that is taken
-// or turned down is removed, and those not yet offered wait for the next start.
+// Each copy left behind is offered in turn, newest first. One that is taken or turned down is
+// removed; taking one after another first asks about the text the box holds by then, and
+// Cancel there leaves the rest for the next start.
 void EditorPanel::offerRecoveredText()
 {
     editor::RecoveryStore& store = m_recovery->store();
@@ -302,7 +326,6 @@ void EditorPanel::offerRecoveredText()
         restore(copy);
         if (hasUnsavedChanges())
             store.removeLeftCopy(path);
-        return;
     }
 }
 

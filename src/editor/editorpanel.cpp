@@ -3,6 +3,7 @@
 // file, and the formatting commands. The document commands are in documentcommands.cpp.
 #include "editorpanel.h"
 
+#include "editor/documentfile.h"
 #include "editor/documentopening.h"
 #include "editor/editingbox.h"
 #include "editor/recoverykeeper.h"
@@ -41,7 +42,7 @@ void writeIfDifferent(QLineEdit* box, const QString& text)
 
 EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
     : QGroupBox(tr("Text Editor"), parent), m_dialogs(dialogs),
-      m_openWork(new platform::LongWork(*this))
+      m_openWork(new platform::LongWork(*this)), m_documentLimit(editor::maximumDocumentBytes)
 {
     using platform::makeButton;
     using platform::place;
@@ -124,6 +125,8 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
             return m_document.record();
         },
         this);
+    connect(m_recovery, &editor::RecoveryKeeper::failed, this,
+            [this](const platform::Failure& failure) { m_dialogs.showFailure(failure); });
     // A menu entry that shows the panel gives the keyboard to its first document command.
     platform::setFirstControl(this, Command2);
     // Row by row from the top, left to right within a row.

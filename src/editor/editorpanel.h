@@ -62,6 +62,9 @@ public:
 
     // The work that opens a large document off the window's thread.
     platform::LongWork& openWork() { return *m_openWork; }
+    // For tests: the most the box takes of a document, in bytes; maximumDocumentBytes unless
+    // told otherwise. Opens refuse more, and saves refuse what could not be opened again.
+    void setDocumentLimit(qint64 limit) { m_documentLimit = limit; }
     // For tests: runs on the open's thread before each piece of the file is read, so that a
     // test can hold the open in the middle.
     void setOpenPacer(std::function<void(const platform::WorkControl&)> pacer);
@@ -106,6 +109,7 @@ private:
     void showSaveFolder();
     bool saveChanges();
     bool save(const QString& path);
+    platform::Outcome refuseTooLarge(const QString& path);
     bool asks(const QString& text);
 
     // Whether the box holds text that is in no file.
@@ -133,6 +137,7 @@ private:
     platform::LongWork* m_openWork = nullptr;
     std::unique_ptr<editor::DocumentOpening> m_opening;
     editor::Document m_document;
+    qint64 m_documentLimit;
     // Set when the box's save point does not stand for the file: text brought back from a
     // recovery copy is loaded as the box's saved text, but is in no file.
     bool m_savePointLost = false;

@@ -5,7 +5,9 @@
 #include "editor/documentfile.h"
 #include "editor/editingbox.h"
 #include "platform/filenames.h"
+#include "platform/regularfile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
+#include <utility>
 
 namespace editor {
 namespace {
@@ -146,8 +149,13 @@ platform::Outcome writeRecoveryCopy(const QString& path, const RecoveryCopy& cop
     // The text may be another user's business: the copy is the user's own to read.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray head = header(copy);
-    if (file.write(head) != head.size() || file.write(copy.text) != copy.text.size()) {
-        const QString reason = file.errorString();
+    // QSaveFile::commit() in Qt 6.4 puts the file in place even when writing out what it still
+    // held failed (a full disk): the copy would be cut short. So the flush is checked first.
+    // Qt then says "Unknown error"; the system's reason is still in errno.
+    errno = 0;
+    if (file.write(head) != head.size() || file.write(copy.text) != copy.text.size() ||
+        !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = errno != 0 ? platform::systemReason(errno) : file.errorString();
         file.cancelWriting();
         return platform::Failure{action, {path}, reason};
     }
@@ -194,10 +202,11 @@ platform::Outcome readRecoveryCopy(const QString& path, RecoveryCopy& copy)
     return std::nullopt;
 }
 
-RecoveryStore::RecoveryStore(QString folder)
+RecoveryStore::RecoveryStore(QString folder, Written written)
     : m_folder(std::move(folder)),
       m_ownCopy(m_folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                QLatin1String(copySuffix))
+                QLatin1String(copySuffix)),
+      m_written(std::move(written))
 {
     m_writer.setMaxThreadCount(1);
 }
@@ -207,8 +216,8 @@ RecoveryStore::~RecoveryStore()
     m_writer.waitForDone();
 }
 
-// The lock lives as long as the program: while it is there, no other program takes the copy
-// for one left behind.
+// Runs on the writer's thread, as everything that touches the lock. While the lock is there,
+// no other program takes the copy for one left behind.
 bool RecoveryStore::lockOwnCopy()
 {
     if (m_ownLock)
@@ -226,17 +235,27 @@ bool RecoveryStore::lockOwnCopy()
 
 void RecoveryStore::keep(RecoveryCopy copy)
 {
-    lockOwnCopy();
+    m_kept = true;
     m_writer.clear();
-    m_writer.start([path = m_ownCopy, copy = std::move(copy)] { writeRecoveryCopy(path, copy); });
+    m_writer.start([this, copy = std::move(copy)] {
+        lockOwnCopy();
+        const platform::Outcome outcome = writeRecoveryCopy(m_ownCopy, copy);
+        if (m_written)
+            m_written(outcome);
+    });
 }
 
+// The lock goes with the copy, so that no lock outlives its copy, however the program ends.
+// Without a copy asked for since the last discard, the removal is under way or done.
 void RecoveryStore::discard()
 {
-    m_writer.clear();
-    if (!m_ownLock)
+    if (!std::exchange(m_kept, false))
         return;
-    m_writer.start([path = m_ownCopy] { QFile::remove(path); });
+    m_writer.clear();
+    m_writer.start([this] {
+        QFile::remove(m_ownCopy);
+        m_ownLock.reset();
+    });
 }
 
 void RecoveryStore::flush()
@@ -246,6 +265,7 @@ void RecoveryStore::flush()
 
 QStringList RecoveryStore::claimLeftCopies()
 {
+    removeLeftLocks();
     QStringList claimed;
     const QFileInfoList copies = QDir(m_folder).entryInfoList(
         {QStringLiteral("*") + QLatin1String(copySuffix)}, QDir::Files | QDir::Hidden, QDir::Time);
@@ -263,6 +283,26 @@ QStringList RecoveryStore::claimLeftCopies()
         m_claimed.emplace_back(path, std::move(lock));
     }
     return claimed;
+}
+
+// A lock whose copy is gone, of a program that ended without removing it (killed after the
+// text was saved, say), would lie there for good. One that a live program holds stays.
+void RecoveryStore::removeLeftLocks()
+{
+    const QString ownLock = QFileInfo(m_ownCopy + QLatin1String(lockSuffix)).absoluteFilePath();
+    const QFileInfoList locks = QDir(m_folder).entryInfoList(
+        {QStringLiteral("*") + QLatin1String(copySuffix) + QLatin1String(lockSuffix)},
+        QDir::Files | QDir::Hidden);
+    for (const QFileInfo& lockFile : locks) {
+        const QString path = lockFile.absoluteFilePath();
+        const QString copy = path.chopped(qsizetype(sizeof(lockSuffix) - 1));
+        if (path == ownLock || QFileInfo::exists(copy))
+            continue;
+        QLockFile lock(path);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
 }
 
 void RecoveryStore::removeLeftCopy(const QString& path)

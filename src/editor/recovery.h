@@ -7,6 +7,7 @@
 #include "editor/document.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <QByteArray>
 #include <QLockFile>
@@ -61,7 +62,10 @@ platform::Outcome readRecoveryCopy(const QString& path, RecoveryCopy& copy);
 class RecoveryStore
 {
 public:
-    explicit RecoveryStore(QString folder);
+    // Told on the writer's thread how writing each copy ended.
+    using Written = std::function<void(const platform::Outcome& outcome)>;
+
+    explicit RecoveryStore(QString folder, Written written = {});
     // Waits for the copy being written. A copy that is still kept stays for the next start.
     ~RecoveryStore();
     RecoveryStore(const RecoveryStore&) = delete;
@@ -70,24 +74,31 @@ public:
     const QString& folder() const { return m_folder; }
 
     // Writes the copy off the window's thread, as this program's own. Copies are written in
-    // order, and a copy still waiting when a newer one comes is dropped for it.
+    // order, and a copy still waiting when a newer one comes is dropped for it. A copy that
+    // can't be written whole leaves the last whole one as it was.
     void keep(RecoveryCopy copy);
-    // Removes this program's copy, after any write already under way.
+    // Removes this program's copy and its lock, after any write already under way.
     void discard();
     // Waits until what was asked for is done on the disk.
     void flush();
 
     // The copies left behind, newest first. Each is claimed for this program while it holds it,
-    // so that a second program starting at the same moment does not offer it too.
+    // so that a second program starting at the same moment does not offer it too. Lock files
+    // left without their copies by programs that ended are removed.
     QStringList claimLeftCopies();
     // Removes a claimed copy and lets go of it.
     void removeLeftCopy(const QString& path);
 
 private:
     bool lockOwnCopy();
+    void removeLeftLocks();
 
     QString m_folder;
     QString m_ownCopy;
+    Written m_written;
+    // Whether a copy was asked for since the last discard; on the window's thread.
+    bool m_kept = false;
+    // Held while this program has a copy; touched on the writer's thread only.
     std::unique_ptr<QLockFile> m_ownLock;
     std::vector<std::pair<QString, std::unique_ptr<QLockFile>>> m_claimed;
     QThreadPool m_writer;

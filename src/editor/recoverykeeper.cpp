@@ -4,6 +4,8 @@
 
 #include "editor/editingbox.h"
 
+#include <utility>
+
 namespace editor {
 
 RecoveryKeeper::RecoveryKeeper(EditingBox& box, UnsavedRecord unsavedRecord, QObject* parent)
@@ -20,7 +22,12 @@ void RecoveryKeeper::useFolder(const QString& folder, const RecoveryTiming& timi
 {
     if (m_store)
         m_store->discard();
-    m_store = std::make_unique<RecoveryStore>(folder);
+    // Each write's end comes back to the window's thread; once the keeper is gone, no more.
+    m_store = std::make_unique<RecoveryStore>(folder, [this](const platform::Outcome& outcome) {
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { written(outcome); }, Qt::QueuedConnection);
+    });
+    m_failureTold = false;
     m_pause.setInterval(timing.pause);
     m_longest.setInterval(timing.longest);
 }
@@ -46,6 +53,20 @@ void RecoveryKeeper::write()
         return;
     if (takeSnapshot(m_box, m_snapshot))
         m_store->keep({*record, m_snapshot});
+}
+
+void RecoveryKeeper::written(const platform::Outcome& outcome)
+{
+    if (!outcome) {
+        m_failureTold = false;
+        return;
+    }
+    if (std::exchange(m_failureTold, true))
+        return;
+    emit failed({tr("Recovery copies of the unsaved text can't be kept: the last one written "
+                    "whole stays as it was. Save the text to keep it safe."),
+                 {m_store->folder()},
+                 outcome->reason});
 }
 
 void RecoveryKeeper::keepNow()

@@ -21,7 +21,9 @@ class EditingBox;
 // While the box holds text that is in no file, a copy of it is kept in the recovery folder,
 // written when typing pauses and removed once the text is saved or given up (RecoveryStore
 // writes it off the window's thread). The snapshot of the text for each copy is taken on the
-// window's thread, into memory kept from one copy to the next.
+// window's thread, into memory kept from one copy to the next. A copy that can't be written
+// leaves the last whole one, and is told of once, not at every pause in the typing, until a
+// copy is written again.
 class RecoveryKeeper : public QObject
 {
     Q_OBJECT
@@ -46,8 +48,13 @@ public:
     // The text is saved or given up: its copy goes.
     void drop();
 
+signals:
+    // Copies can't be kept; the failure names the folder and gives the system's reason.
+    void failed(const platform::Failure& failure);
+
 private:
     void write();
+    void written(const platform::Outcome& outcome);
 
     EditingBox& m_box;
     UnsavedRecord m_unsavedRecord;
@@ -56,6 +63,7 @@ private:
     QByteArray m_snapshot;
     QTimer m_pause;
     QTimer m_longest;
+    bool m_failureTold = false;
 };
 
 } // namespace editor

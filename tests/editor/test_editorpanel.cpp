@@ -106,6 +106,7 @@ private slots:
     void open_readsAFileOfProcToItsEnd();
     void exactNames_openAndSaveOnlyTheFileNamed();
     void saveChanges_inAFolderThatTakesNoNewFiles_writesInPlace();
+    void save_refusesADocumentThatCouldNotBeOpenedAgain();
 
     void styleButtons_turnTheirStyleOn_data();
     void styleButtons_turnTheirStyleOn();
@@ -1597,6 +1598,44 @@ void TestEditorPanel::saveChanges_inAFolderThatTakesNoNewFiles_writesInPlace()
     QCOMPARE(QDir(path(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("locked.txt")});
     QVERIFY(QDir(state).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The box takes documents of at most the limit (here 100 bytes), counted as it holds them:
+// one typed character must not make a saved document that the editor then refuses to open.
+void TestEditorPanel::save_refusesADocumentThatCouldNotBeOpenedAgain()
+{
+    m_panel->setDocumentLimit(100);
+    const QByteArray full(100, 'x');
+    QVERIFY(writeBytes(path(QStringLiteral("full.txt")), full));
+    files()->refresh();
+    openFile(QStringLiteral("full.txt"));
+    QCOMPARE(boxBytes(), full);
+    typeAtTheEnd(QStringLiteral("y"));
+    click("Command9");
+    verifyFailureShown(path(QStringLiteral("full.txt")));
+    QVERIFY2(m_dialogs->messages().last().text.contains(QLocale().toString(101)),
+             qPrintable(m_dialogs->messages().last().text));
+    QCOMPARE(readBytes(path(QStringLiteral("full.txt"))), full);
+    QVERIFY(!button("Command9")->isHidden());
+    saveAs(m_dir->path(), QStringLiteral("copy.txt"));
+    QCOMPARE(m_dialogs->messages().size(), 2);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("copy.txt"))));
+
+    // Taken back to what fits, it is saved, and opens again.
+    QTest::keyClick(text1(), Qt::Key_Backspace);
+    click("Command9");
+    QCOMPARE(m_dialogs->messages().size(), 2);
+    QCOMPARE(readBytes(path(QStringLiteral("full.txt"))), full);
+    clickOpen();
+    QCOMPARE(m_dialogs->messages().size(), 2);
+    QCOMPARE(boxBytes(), full);
+
+    // A new document gets a line end: 99 characters make 101 bytes.
+    click("Command3");
+    typeAtTheEnd(QString(99, QLatin1Char('n')));
+    saveAs(m_dir->path(), QStringLiteral("new.txt"));
+    QCOMPARE(m_dialogs->messages().size(), 3);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("new.txt"))));
 }
 
 QTEST_MAIN(TestEditorPanel)

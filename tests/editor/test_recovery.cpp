@@ -11,7 +11,9 @@
 #include <cstring>
 #include <memory>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -26,6 +28,11 @@ Q_DECLARE_METATYPE(editor::RecoveryCopy)
 namespace {
 
 constexpr char leaveCopyOption[] = "--leave-copy";
+// What the started program does after its copy is on the disk: nothing more, or save the text
+// (its copy goes), before it is killed; or it only takes a lock of a copy and is killed.
+constexpr char thenKilled[] = "killed";
+constexpr char thenSavedAndKilled[] = "saved";
+constexpr char lockOnly[] = "lock";
 
 editor::RecoveryTiming quickly()
 {
@@ -37,13 +44,25 @@ QStringList copiesIn(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::Hidden);
 }
 
+QStringList locksIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
+}
+
 // In the started program: keeps a copy of the text for the file, waits until it is on the disk,
-// and is killed as kill -9 would.
+// and is killed as kill -9 would, after what argv[5] says.
 [[noreturn]] void leaveCopyAndDie(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[2]);
     const QString file = QString::fromLocal8Bit(argv[3]);
+    if (std::strcmp(argv[5], lockOnly) == 0) {
+        QDir().mkpath(folder);
+        QLockFile lock(folder + QStringLiteral("/left.recovery.lock"));
+        if (lock.tryLock(0))
+            ::raise(SIGKILL);
+        std::abort();
+    }
     editor::RecoveryStore store(folder);
     editor::RecoveryCopy copy;
     copy.record.filePath = file;
@@ -51,6 +70,10 @@ QStringList copiesIn(const QString& folder)
     copy.text = QByteArray::fromHex(argv[4]);
     store.keep(copy);
     store.flush();
+    if (std::strcmp(argv[5], thenSavedAndKilled) == 0) {
+        store.discard();
+        store.flush();
+    }
     ::raise(SIGKILL);
     std::abort();
 }
@@ -71,16 +94,21 @@ private slots:
     void copy_refusesWhatIsNotAWholeCopy_data();
     void copy_refusesWhatIsNotAWholeCopy();
     void leftCopies_areThoseOfProgramsThatEnded();
+    void leftLocks_ofProgramsThatEnded_areRemoved();
+    void savedThenKilled_leavesNoLock();
+    void failedWrite_keepsTheLastWholeCopyAndTellsOnce();
 
     void unsavedText_isKeptUntilSavedOrGivenUp();
     void typingWithoutAPause_isKeptAtTheLatest();
     void nextStart_offersTheTextBack_data();
     void nextStart_offersTheTextBack();
+    void nextStart_offersEveryCopyLeft();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
     QString state() const { return path(QStringLiteral("state")); }
-    void leaveCopy(const QString& file, const QByteArray& text) const;
+    void leaveCopy(const QString& file, const QByteArray& text,
+                   const char* then = thenKilled) const;
     std::unique_ptr<EditorPanel> makePanel(const editor::RecoveryTiming& timing) const;
     QByteArray boxBytes(EditorPanel& panel) const
     {
@@ -107,15 +135,16 @@ void TestRecovery::cleanup()
     m_dir.reset();
 }
 
-void TestRecovery::leaveCopy(const QString& file, const QByteArray& text) const
+void TestRecovery::leaveCopy(const QString& file, const QByteArray& text, const char* then) const
 {
+    const qsizetype before = copiesIn(state()).size();
     QProcess program;
-    program.start(
-        QCoreApplication::applicationFilePath(),
-        {QString::fromLatin1(leaveCopyOption), state(), file, QString::fromLatin1(text.toHex())});
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(leaveCopyOption), state(), file,
+                   QString::fromLatin1(text.toHex()), QString::fromLatin1(then)});
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(copiesIn(state()).size(), 1);
+    QCOMPARE(copiesIn(state()).size(), before + (std::strcmp(then, thenKilled) == 0 ? 1 : 0));
 }
 
 std::unique_ptr<EditorPanel> TestRecovery::makePanel(const editor::RecoveryTiming& timing) const
@@ -225,6 +254,83 @@ void TestRecovery::leftCopies_areThoseOfProgramsThatEnded()
     QCOMPARE(copiesIn(state()).size(), 1);
 }
 
+// A lock whose program ended and whose copy is gone is removed at the next start; a live
+// program's lock stays, copy or not.
+void TestRecovery::leftLocks_ofProgramsThatEnded_areRemoved()
+{
+    leaveCopy(path(QStringLiteral("a.txt")), {}, lockOnly);
+    QCOMPARE(locksIn(state()), QStringList{QStringLiteral("left.recovery.lock")});
+    leaveCopy(path(QStringLiteral("a.txt")), "alpha\r\nleft");
+    editor::RecoveryStore running(state());
+    editor::RecoveryCopy copy;
+    copy.text = "being typed";
+    running.keep(copy);
+    running.flush();
+    const QStringList live = locksIn(state());
+    QCOMPARE(live.size(), 3);
+
+    editor::RecoveryStore starting(state());
+    QCOMPARE(starting.claimLeftCopies().size(), 1);
+    const QStringList left = locksIn(state());
+    QCOMPARE(left.size(), 2);
+    QVERIFY(!left.contains(QStringLiteral("left.recovery.lock")));
+}
+
+// Saved, the text's copy goes, and its lock with it: a program killed then leaves nothing.
+void TestRecovery::savedThenKilled_leavesNoLock()
+{
+    leaveCopy(path(QStringLiteral("a.txt")), "alpha\r\nsaved", thenSavedAndKilled);
+    QCOMPARE(QDir(state()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A copy that can't be written whole (here a file size limit: on a full disk the same) keeps
+// the last whole copy on the disk and is told of once, however often the typing pauses; once a
+// copy is written again, the next failure is told again.
+void TestRecovery::failedWrite_keepsTheLastWholeCopyAndTellsOnce()
+{
+    const std::unique_ptr<EditorPanel> panel = makePanel(quickly());
+    auto* text = panel->findChild<editor::EditingBox*>(QStringLiteral("Text1"));
+    text->setFocus();
+    typeText(text, QStringLiteral("kept"));
+    const auto copyHolds = [this](const QByteArray& expected) {
+        const QStringList copies = copiesIn(state());
+        editor::RecoveryCopy copy;
+        return copies.size() == 1 &&
+               !editor::readRecoveryCopy(state() + QLatin1Char('/') + copies.first(), copy) &&
+               copy.text == expected;
+    };
+    QTRY_VERIFY(copyHolds("kept"));
+    {
+        // Small enough that Qt holds the whole copy until the file is flushed.
+        const FileSizeLimit limit(1000);
+        const QByteArray more(2000, 'x');
+        text->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, static_cast<unsigned long>(more.size()),
+                            more.constData());
+        QTRY_COMPARE(m_dialogs->failures().size(), 1);
+        const platform::Failure& told = m_dialogs->failures().first();
+        QCOMPARE(told.paths, QStringList{state()});
+        QVERIFY2(told.reason.contains(QStringLiteral("too large"), Qt::CaseInsensitive),
+                 qPrintable(told.reason));
+        QVERIFY(copyHolds("kept"));
+        for (int pause = 0; pause < 3; ++pause) {
+            typeText(text, QStringLiteral("y"));
+            panel->keepRecoveryCopyNow();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(m_dialogs->failures().size(), 1);
+        QVERIFY(copyHolds("kept"));
+    }
+    typeText(text, QStringLiteral("z"));
+    QTRY_VERIFY(copyHolds(text->bytes().toByteArray()));
+    {
+        const FileSizeLimit limit(1000);
+        typeText(text, QStringLiteral("!"));
+        QTRY_COMPARE(m_dialogs->failures().size(), 2);
+    }
+    m_dialogs->answerSaveQuestion(platform::SaveAnswer::DontSave);
+    QVERIFY(panel->settleUnsavedChanges());
+}
+
 void TestRecovery::unsavedText_isKeptUntilSavedOrGivenUp()
 {
     const std::unique_ptr<EditorPanel> panel = makePanel(quickly());
@@ -319,9 +425,43 @@ void TestRecovery::nextStart_offersTheTextBack()
     QCOMPARE(m_dialogs->questions().size(), 1);
 }
 
+// Two programs killed, each with unsaved text: the next start offers both, one after the
+// other, newest first; taking the second asks first about the first one's text in the box.
+void TestRecovery::nextStart_offersEveryCopyLeft()
+{
+    QVERIFY(writeBytes(path(QStringLiteral("b.txt")), "bravo\r\n"));
+    leaveCopy(path(QStringLiteral("a.txt")), "alpha\r\nfirst");
+    // Copies are offered newest first, by the time they were written: this one an hour ago.
+    const QString older = state() + QLatin1Char('/') + copiesIn(state()).first();
+    QFile copy(older);
+    QVERIFY(copy.open(QIODevice::ReadWrite));
+    QVERIFY(copy.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime));
+    copy.close();
+    leaveCopy(path(QStringLiteral("b.txt")), "bravo\r\nsecond");
+
+    const std::unique_ptr<EditorPanel> panel =
+        makePanel({std::chrono::hours(1), std::chrono::hours(1)});
+    m_dialogs->answerQuestion(platform::QuestionAnswer::Yes);
+    m_dialogs->answerQuestion(platform::QuestionAnswer::Yes);
+    m_dialogs->answerSaveQuestion(platform::SaveAnswer::Save);
+    panel->offerRecoveredText();
+    QCOMPARE(m_dialogs->questions().size(), 2);
+    QVERIFY(m_dialogs->questions().at(0).text.contains(path(QStringLiteral("b.txt"))));
+    QVERIFY(m_dialogs->questions().at(1).text.contains(path(QStringLiteral("a.txt"))));
+    QCOMPARE(m_dialogs->saveQuestions().size(), 1);
+    QVERIFY(m_dialogs->saveQuestions().first().contains(path(QStringLiteral("b.txt"))));
+    QCOMPARE(readBytes(path(QStringLiteral("b.txt"))), QByteArray("bravo\r\nsecond\r\n"));
+    QCOMPARE(boxBytes(*panel), QByteArray("alpha\r\nfirst"));
+    // Only the copy of the text in the box is left: this program's own.
+    QCOMPARE(copiesIn(state()).size(), 1);
+    m_dialogs->answerSaveQuestion(platform::SaveAnswer::DontSave);
+    QVERIFY(panel->settleUnsavedChanges());
+}
+
 int main(int argc, char* argv[])
 {
-    if (argc == 5 && std::strcmp(argv[1], leaveCopyOption) == 0)
+    if (argc == 6 && std::strcmp(argv[1], leaveCopyOption) == 0)
         leaveCopyAndDie(argc, argv);
     QApplication application(argc, argv);
     TestRecovery test;

@@ -121,32 +121,6 @@ std::unique_ptr<SmallVolume> TestFileOperations::mountVolume(const QByteArray& s
     return volume;
 }
 
-// Runs with a limit on the size of a file this process may write; a write past it fails
-// (EFBIG) rather than raising a signal.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_before = {};
-    void (*m_handler)(int) = nullptr;
-};
-
 // A file of `size` bytes of data, written by pieces that differ, so that a copy that skips,
 // repeats or shifts a piece shows.
 static bool writeDataFile(const char* name, qint64 size)

@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/longwork.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <ftw.h>
 #include <QAbstractItemView>
@@ -84,6 +85,21 @@ void removeTreeExactly(const QString& root)
 QByteArray exactPath(const QString& folder, const QByteArray& name)
 {
     return platform::encodeFileName(folder) + '/' + name;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    ::getrlimit(RLIMIT_FSIZE, &m_before);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_before;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_handler);
 }
 
 QStringList rowNames(const QAbstractItemView* view)

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <sys/resource.h>
 
 class QAbstractItemView;
 class QWidget;
@@ -33,6 +34,21 @@ QByteArray readBytesExactly(const QByteArray& path);
 void removeTreeExactly(const QString& root);
 // The path of a name in a folder, as the bytes the system takes.
 QByteArray exactPath(const QString& folder, const QByteArray& name);
+
+// A limit on the size of any file this process writes, while the object lives: a write past it
+// fails with EFBIG rather than ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before = {};
+    void (*m_handler)(int) = nullptr;
+};
 
 // The texts a list shows, top row first.
 QStringList rowTexts(const QAbstractItemView* view);
