@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "benchdocuments.h"
 #include "benchsupport.h"
+#include "editor/documentfile.h"
+#include "platform/workcontrol.h"
 
 #include <QTemporaryDir>
 
@@ -11,7 +13,8 @@
 // the process's peak resident size during the first open, in a process that has opened nothing
 // before (later opens start from what the allocator kept of the earlier ones; so for the peak,
 // run one document at a time with --benchmark_filter); growth_per_size is the most that any
-// open added to the resident size, per byte of the document.
+// open added to the resident size, per byte of the document. Last, a file that grows while it
+// is opened, past the most the box takes.
 namespace {
 
 constexpr qint64 documentBytes = qint64{100} << 20;
@@ -117,6 +120,52 @@ void editorOpen(benchmark::State& state, Characters characters)
     state.counters["growth_per_size"] = double(growthKilobytes) / 1024.0 / megabytes;
 }
 
+// A file that grows while it is opened, by 16 MB of log lines for each MB read, from 64 MB to
+// just past the most the box takes (editor::maximumDocumentBytes): the open stops at that
+// limit. Counters:
+// the most the open added to the process's resident size, in MB and over the limit (goal: at
+// most 1.2).
+void editorOpenGrowing(benchmark::State& state)
+{
+    constexpr qint64 limit = editor::maximumDocumentBytes;
+    const QString path = bench::documentIn(QStringLiteral("growing.log"), [](const QString&) {});
+    // Lines as a program's log has them, of about 80 bytes.
+    const QByteArray line =
+        "2026-12-26 06:40:00 fiveinone[1234]: a line of the log, written as it goes\n";
+    const QByteArray growth = line.repeated((16 << 20) / line.size());
+    bench::SilentDialogs dialogs;
+    qint64 addedKilobytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::writeDocument(path, qint64{64} << 20);
+        std::unique_ptr<EditorPanel> panel = bench::panelWithFilePicked(dialogs, path);
+        panel->setOpenPacer([&path, &growth](const platform::WorkControl&) {
+            QFile file(path);
+            if (file.size() <= limit + (qint64{8} << 20) && file.open(QIODevice::Append))
+                file.write(growth);
+        });
+        QApplication::processEvents();
+        bench::resetPeakMemory();
+        const qint64 before = bench::statusKilobytes("VmRSS");
+        state.ResumeTiming();
+
+        const Clock::time_point start = Clock::now();
+        const bool opened = bench::openPicked(*panel, dialogs, 0);
+        const double seconds = secondsSince(start);
+
+        state.PauseTiming();
+        addedKilobytes = std::max(addedKilobytes, bench::statusKilobytes("VmHWM") - before);
+        if (opened || dialogs.m_lastMessage.isEmpty())
+            state.SkipWithError("the growing file was not refused at the limit");
+        panel.reset();
+        QFile::remove(path);
+        state.ResumeTiming();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["peak_added_MB"] = double(addedKilobytes) / 1024.0;
+    state.counters["peak_over_limit"] = double(addedKilobytes) * 1024.0 / double(limit);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,5 +184,7 @@ int main(int argc, char** argv)
             bench::registerTimedByHand(std::string("read_and_decode_to_QString/100MB_") + name,
                                        readAndDecodeBaseline, characters);
         }
+        bench::registerTimedByHand("EditorPanel_open/growing_past_the_limit", editorOpenGrowing)
+            ->Iterations(1);
     });
 }
