@@ -201,6 +201,7 @@ void EditingBox::takeDocument(PendingDocument& document, bool fromEightBit)
     SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(softBreakIndicator));
     for (const qint64 position : softBreaks)
         SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(position), 1L);
+    ++m_textVersion;
 }
 
 // The document's own settings (code page, line ends, undo) are set anew; the code page before
@@ -239,10 +240,15 @@ QByteArrayView EditingBox::bytes()
 {
     const long length = SendScintilla(SCI_GETLENGTH);
     if (hasSoftBreaks()) {
-        m_documentBytes = documentBytes(0, length);
+        // Asked again before the text changed (a save after a recovery copy), the copy serves.
+        if (m_documentBytesVersion != m_textVersion) {
+            m_documentBytes = documentBytes(0, length);
+            m_documentBytesVersion = m_textVersion;
+        }
         return m_documentBytes;
     }
     m_documentBytes.clear();
+    m_documentBytesVersion = ~quint64{0};
     const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return QByteArrayView(data, length);
 }
@@ -383,6 +389,7 @@ void EditingBox::restoreSoftBreaks(int modificationType, int token)
     if ((modificationType & SC_PERFORMED_UNDO) == 0 || token <= 0 ||
         std::size_t(token) > m_removedSoftBreaks.size())
         return;
+    ++m_textVersion;
     SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(softBreakIndicator));
     for (const qint64 position : m_removedSoftBreaks[std::size_t(token) - 1])
         SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(position), 1L);
@@ -393,6 +400,7 @@ void EditingBox::noteChange(int position, int modificationType, int length)
     const bool inserting = (modificationType & SC_MOD_BEFOREINSERT) != 0;
     if (!inserting && (modificationType & SC_MOD_BEFOREDELETE) == 0)
         return;
+    ++m_textVersion;
     const qint64 start = position;
     const qint64 end = start + length;
     if (!inserting)

@@ -115,7 +115,11 @@ private:
     bool hasSoftBreaks() const;
 
     EditorLook m_look;
+    // The document's bytes as bytes() last copied them, and the text they were copied from:
+    // every change to the text or to its soft line ends counts one.
     QByteArray m_documentBytes;
+    quint64 m_documentBytesVersion = ~quint64{0};
+    quint64 m_textVersion = 0;
     IndexedBoxText m_indexedText{*this};
     OffsetIndex m_offsets{m_indexedText};
     std::vector<Change> m_changes;
