@@ -49,6 +49,15 @@ QStringList locksIn(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
 }
 
+// A copy kept by a program that still runs: a store of this very program.
+void keepWhileRunning(editor::RecoveryStore& store, const QByteArray& text)
+{
+    editor::RecoveryCopy copy;
+    copy.text = text;
+    store.keep(copy);
+    store.flush();
+}
+
 // In the started program: keeps a copy of the text for the file, waits until it is on the disk,
 // and is killed as kill -9 would, after what argv[5] says.
 [[noreturn]] void leaveCopyAndDie(int argc, char* argv[])
@@ -234,10 +243,7 @@ void TestRecovery::leftCopies_areThoseOfProgramsThatEnded()
 {
     leaveCopy(path(QStringLiteral("a.txt")), "alpha\r\nrecovered");
     editor::RecoveryStore running(state());
-    editor::RecoveryCopy copy;
-    copy.text = "still being typed";
-    running.keep(copy);
-    running.flush();
+    keepWhileRunning(running, "still being typed");
     QCOMPARE(copiesIn(state()).size(), 2);
 
     editor::RecoveryStore starting(state());
@@ -255,17 +261,14 @@ void TestRecovery::leftCopies_areThoseOfProgramsThatEnded()
 }
 
 // A lock whose program ended and whose copy is gone is removed at the next start; a live
-// program's lock stays, copy or not.
+// program's lock stays.
 void TestRecovery::leftLocks_ofProgramsThatEnded_areRemoved()
 {
     leaveCopy(path(QStringLiteral("a.txt")), {}, lockOnly);
     QCOMPARE(locksIn(state()), QStringList{QStringLiteral("left.recovery.lock")});
     leaveCopy(path(QStringLiteral("a.txt")), "alpha\r\nleft");
     editor::RecoveryStore running(state());
-    editor::RecoveryCopy copy;
-    copy.text = "being typed";
-    running.keep(copy);
-    running.flush();
+    keepWhileRunning(running, "being typed");
     const QStringList live = locksIn(state());
     QCOMPARE(live.size(), 3);
 
