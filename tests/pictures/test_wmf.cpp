@@ -1166,6 +1166,11 @@ void TestWmf::symbolFontsDrawTheirSymbols_data()
                                                        {u"▶"_qs},
                                                        {u"⭢"_qs, u"→"_qs},
                                                        {u"🡆"_qs, u"→"_qs}};
+    QTest::newRow("Webdings") << QByteArray("Webdings") << QByteArray("\x6e\x67\x61\x72")
+                              << QList<QStringList>{{u"⬤"_qs, u"●"_qs},
+                                                    {u"⬛"_qs, u"■"_qs},
+                                                    {u"✔"_qs},
+                                                    {u"🗙"_qs, u"✕"_qs}};
     QTest::newRow("MT Extra") << QByteArray("MT Extra") << QByteArray("LM")
                               << QList<QStringList>{{u"⋯"_qs}, {u"⋮"_qs}};
     QTest::newRow("face named in another case")
