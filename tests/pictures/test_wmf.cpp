@@ -277,8 +277,12 @@ private slots:
     void spacingPlacesCharacters();
     void textDecodedByCharacterSet_data();
     void textDecodedByCharacterSet();
+    void textDecodedByItsFace_data();
+    void textDecodedByItsFace();
     void faceForCharacterSet_data();
     void faceForCharacterSet();
+    void textPlacedByTheFaceAskedFor_data();
+    void textPlacedByTheFaceAskedFor();
     void textStretchesWithPicture_data();
     void textStretchesWithPicture();
     void symbolFontsDrawTheirSymbols_data();
@@ -1036,6 +1040,51 @@ void TestWmf::textDecodedByCharacterSet()
     QCOMPARE(drawn, text);
 }
 
+void TestWmf::textDecodedByItsFace_data()
+{
+    QTest::addColumn<QByteArray>("face");
+    QTest::addColumn<int>("charSet");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    constexpr int western = 0;
+    constexpr int undeclared = 1;
+    const QByteArray songInGbk("\xcb\xce\xcc\xe5");
+    QTest::newRow("YaHei without a character set") << QByteArray("Microsoft YaHei UI") << undeclared
+                                                   << QByteArray("\xd6\xd0\xce\xc4") << u"中文"_qs;
+    QTest::newRow("SimSun named in Chinese without a character set")
+        << songInGbk << undeclared << QByteArray("\xd6\xd0") << u"中"_qs;
+    QTest::newRow("MS Gothic without a character set")
+        << QByteArray("ms gothic") << undeclared << QByteArray("\x93\xfa\x96\x7b") << u"日本"_qs;
+    QTest::newRow("MS PGothic named in Japanese without a character set")
+        << QByteArray("\x82\x6c\x82\x72 \x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e") << undeclared
+        << QByteArray("\x93\xfa") << u"日"_qs;
+    QTest::newRow("Gulim without a character set")
+        << QByteArray("Gulim") << undeclared << QByteArray("\xc7\xd1\xb1\xdb") << u"한글"_qs;
+    QTest::newRow("PMingLiU without a character set")
+        << QByteArray("PMingLiU") << undeclared << QByteArray("\xa4\xa4\xa4\xe5") << u"中文"_qs;
+    QTest::newRow("Western set, bytes that can't be Western")
+        << QByteArray("SimSun") << western << QByteArray("\x81\x40\xd6\xd0") << u"丂中"_qs;
+    QTest::newRow("Western set, bytes that can be Western")
+        << QByteArray("SimSun") << western << QByteArray("caf\xe9") << u"café"_qs;
+    QTest::newRow("a declared set wins over the face")
+        << QByteArray("SimSun") << 128 << QByteArray("\x93\xfa") << u"日"_qs;
+    QTest::newRow("another face leaves the default set Western")
+        << QByteArray("DejaVu Sans") << undeclared << QByteArray("\xd6\xd0") << u"ÖÐ"_qs;
+}
+
+void TestWmf::textDecodedByItsFace()
+{
+    QFETCH(QByteArray, face);
+    QFETCH(int, charSet);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    QString drawn;
+    recordText(withFont(charSet, face).textOut(10, 10, bytes).bytes(), box, &drawn);
+    QCOMPARE(drawn, text);
+}
+
 void TestWmf::faceForCharacterSet_data()
 {
     QTest::addColumn<int>("charSet");
@@ -1053,6 +1102,11 @@ void TestWmf::faceForCharacterSet_data()
                             << QStringList{u"Gulim"_qs, u"Noto Sans CJK KR"_qs};
     QTest::newRow("old face for Cyrillic")
         << 204 << QByteArray("Arial Cyr") << QStringList{u"Arial Cyr"_qs, u"Arial"_qs};
+    QTest::newRow("Chinese face without a character set")
+        << 1 << QByteArray("Microsoft YaHei UI")
+        << QStringList{u"Microsoft YaHei UI"_qs, u"Noto Sans CJK SC"_qs};
+    QTest::newRow("Chinese face named in Chinese without a character set")
+        << 1 << QByteArray("\xcb\xce\xcc\xe5") << QStringList{u"宋体"_qs, u"Noto Serif CJK SC"_qs};
     QTest::newRow("old face for Central Europe")
         << 238 << QByteArray("Times New Roman CE")
         << QStringList{u"Times New Roman CE"_qs, u"Times New Roman"_qs};
@@ -1067,6 +1121,55 @@ void TestWmf::faceForCharacterSet()
     const QList<TextRun> runs = recordText(withFont(charSet, face).textOut(10, 10, "A").bytes());
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs.first().font.families(), families);
+}
+
+void TestWmf::textPlacedByTheFaceAskedFor_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    // Where the baseline lands, in device pixels, and the pixel size the text is drawn at.
+    QTest::addColumn<double>("baseline");
+    QTest::addColumn<int>("pixelSize");
+
+    // MS PGothic's cell is one em, 220 of its 256 units above the baseline; the face that
+    // stands in for it reaches higher.
+    constexpr double ascent = 80.0 * 220 / 256;
+    constexpr double descent = 80.0 * 36 / 256;
+    constexpr int alignBottom = 8;
+    const auto text = [](int height, const QByteArray& face, int charSet = 0, int align = 0,
+                         int y = 10) {
+        return boxed()
+            .record(Writer::SetBackgroundMode, {1})
+            .record(Writer::SetTextAlign, {align})
+            .font(height, face, 0, 400, charSet)
+            .select(0)
+            .textOut(10, y, "H")
+            .bytes();
+    };
+    const QByteArray gothicInJapanese("\x82\x6c\x82\x72 \x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e");
+    QTest::newRow("top aligned, by the character height")
+        << text(-80, "MS PGothic") << 10 + ascent << 80;
+    QTest::newRow("top aligned, face named in Japanese")
+        << text(-80, gothicInJapanese, 128) << 10 + ascent << 80;
+    QTest::newRow("top aligned, by the cell height") << text(80, "MS PGothic") << 10 + ascent << 80;
+    QTest::newRow("bottom aligned")
+        << text(-80, "MS PGothic", 0, alignBottom, 90) << 90 - descent << 80;
+    QFont substitute(QStringLiteral("DejaVu Sans"));
+    substitute.setPixelSize(80);
+    QTest::newRow("a face not known here: its own ascent")
+        << text(-80, "DejaVu Sans") << 10 + QFontMetricsF(substitute).ascent() << 80;
+}
+
+void TestWmf::textPlacedByTheFaceAskedFor()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(double, baseline);
+    QFETCH(int, pixelSize);
+
+    const QList<TextRun> runs = recordText(data, QSize(100, 100));
+    QCOMPARE(runs.size(), 1);
+    QVERIFY2(std::abs(runs.first().at.y() - baseline) < 1,
+             qPrintable(QString::number(runs.first().at.y())));
+    QCOMPARE(runs.first().font.pixelSize(), pixelSize);
 }
 
 namespace {

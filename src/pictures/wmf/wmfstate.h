@@ -69,7 +69,12 @@ struct FontObject
     int height = 0;     // logical units; negative: the characters' height, positive: the cell's
     int width = 0;      // logical units, the characters' average width; 0: the face's own
     int escapement = 0; // tenths of a degree, counter-clockwise
-    quint8 charSet = 0; // the code page its text is in
+    quint8 charSet = 0; // the code page its text is in, as the file declares it
+    quint8 impliedCharSet = 0; // the set its face implies, where the file leaves it open; or 0
+    // How far the cell of the face asked for reaches above and below the baseline, per em;
+    // 0 where that is not known, and the face drawn in stands for it.
+    double ascent = 0;
+    double descent = 0;
     SymbolSet symbols = SymbolSet::None;
     QFont font; // faces, weight and styles; the pixel size and stretch are set when drawing
 };
