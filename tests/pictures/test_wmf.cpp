@@ -655,6 +655,90 @@ void TestWmf::drawsPixels_data()
         << Writer().windowExtent(10, 10).pixel(2, 2, red).pixel(9, 9, blue).bytes() << box
         << QList<Probe>{{{25, 25}, red}, {{95, 95}, blue}, {{15, 15}, white}};
 
+    // Pattern brushes: a one-bit pattern paints its 0 bits in the text colour and its 1 bits in
+    // the background colour of the moment it is drawn with; a colour pattern keeps its own.
+    const QList<QList<uint>> checker = {{0, 1}, {1, 0}};
+    const QByteArray monochrome = Writer::bitmap(1, {black, white}, checker);
+    const auto patterned = [](Writer writer) {
+        return writer.pen(nullPen, 0, 0).select(1).rectangle(0, 0, 100, 100).bytes();
+    };
+    const QList<Probe> redOnBlue = {{{10, 10}, red}, {{11, 10}, blue}, {{10, 11}, blue}};
+    constexpr int patternBrush = 3;
+    constexpr int dibPatternBrush = 5;
+    QTest::newRow("one-bit pattern brush in the text and background colours")
+        << patterned(boxed()
+                         .textColor(red)
+                         .backgroundColor(blue)
+                         .dibPatternBrush(patternBrush, monochrome)
+                         .select(0))
+        << box << redOnBlue;
+    QTest::newRow("one-bit pattern brush takes the colours of when it is used")
+        << patterned(boxed()
+                         .dibPatternBrush(patternBrush, monochrome)
+                         .select(0)
+                         .textColor(red)
+                         .backgroundColor(blue))
+        << box << redOnBlue;
+    QTest::newRow("old monochrome pattern brush in the text and background colours")
+        << patterned(boxed().textColor(red).backgroundColor(blue).patternBrush16(checker).select(0))
+        << box << redOnBlue;
+    QTest::newRow("one-bit DIB pattern brush keeps its own colours")
+        << patterned(
+               boxed()
+                   .textColor(red)
+                   .backgroundColor(blue)
+                   .dibPatternBrush(dibPatternBrush, Writer::bitmap(1, {yellow, green}, checker))
+                   .select(0))
+        << box << QList<Probe>{{{10, 10}, yellow}, {{11, 10}, green}};
+    QTest::newRow("colour pattern brush keeps its own colours")
+        << patterned(boxed()
+                         .textColor(red)
+                         .backgroundColor(blue)
+                         .dibPatternBrush(patternBrush, Writer::bitmap(24, {}, {{yellow, green}}))
+                         .select(0))
+        << box << QList<Probe>{{{10, 10}, yellow}, {{11, 10}, green}};
+
+    // Bitmaps that abut share their edge on the device; rules thinner than a pixel keep one.
+    const auto band = [](QRgb color) {
+        return Writer::bitmap(24, {}, QList<QList<uint>>(16, {color}));
+    };
+    QTest::newRow("abutting bitmap strips leave no seam")
+        << Writer()
+               .windowExtent(121, 121)
+               .stretchDib(QRect(0, 27, 121, 16), QRect(0, 0, 1, 16), band(blue))
+               .stretchDib(QRect(0, 43, 121, 78), QRect(0, 0, 1, 16), band(red))
+               .bytes()
+        << box
+        << QList<Probe>{{{50, 21}, white}, {{50, 22}, blue}, {{50, 35}, blue}, {{50, 36}, red}};
+    QTest::newRow("abutting mirrored strips leave no seam")
+        << Writer()
+               .mapMode(MapAnisotropic)
+               .windowOrigin(0, 121)
+               .windowExtent(121, -121)
+               .viewportExtent(121, 121)
+               .stretchDib(QRect(0, 27, 121, 16), QRect(0, 0, 1, 16), band(blue))
+               .stretchDib(QRect(0, 43, 121, 78), QRect(0, 0, 1, 16), band(red))
+               .bytes()
+        << box
+        << QList<Probe>{{{50, 78}, white}, {{50, 77}, blue}, {{50, 64}, blue}, {{50, 63}, red}};
+    const auto thinRule = [](Writer writer) {
+        return writer.windowExtent(1000, 1000).solid(black, 0).rectangle(100, 106, 900, 107);
+    };
+    const QList<Probe> ruleAtRowTen = {{{50, 10}, black}, {{50, 9}, white}, {{50, 11}, white}};
+    QTest::newRow("rule thinner than a pixel keeps one")
+        << thinRule(Writer()).bytes() << box << ruleAtRowTen;
+    QTest::newRow("upright rule thinner than a pixel keeps one")
+        << Writer().windowExtent(1000, 1000).solid(black, 0).rectangle(106, 100, 107, 900).bytes()
+        << box << QList<Probe>{{{10, 50}, black}, {{9, 50}, white}, {{11, 50}, white}};
+    QTest::newRow("pattern blit thinner than a pixel keeps one")
+        << Writer()
+               .windowExtent(1000, 1000)
+               .brush(solidBrush, black)
+               .select(0)
+               .patBlt(QRect(100, 106, 800, 1))
+               .bytes()
+        << box << ruleAtRowTen;
+
     // Saving and restoring the state.
     QTest::newRow("restore one level brings the brush back")
         << boxed()

@@ -62,6 +62,9 @@ struct BrushObject
     QColor color = Qt::white;
     quint16 hatch = 0;
     QImage pattern; // BrushPattern only
+    // A monochrome pattern, its black pixels (0 bits) painted in the text colour and its white
+    // ones in the background colour of the moment it is drawn with.
+    bool monochrome = false;
 };
 
 struct FontObject
