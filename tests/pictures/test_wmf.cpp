@@ -730,6 +730,23 @@ void TestWmf::drawsPixels_data()
     QTest::newRow("upright rule thinner than a pixel keeps one")
         << Writer().windowExtent(1000, 1000).solid(black, 0).rectangle(106, 100, 107, 900).bytes()
         << box << QList<Probe>{{{10, 50}, black}, {{9, 50}, white}, {{11, 50}, white}};
+    QTest::newRow("line thinner than a pixel keeps one")
+        << Writer()
+               .windowExtent(1000, 1000)
+               .pen(0, 3, red)
+               .select(0)
+               .moveTo(100, 504)
+               .lineTo(900, 504)
+               .bytes()
+        << box << QList<Probe>{{{50, 50}, red}, {{50, 48}, white}, {{50, 52}, white}};
+    QTest::newRow("empty rectangle and pattern blit stay empty")
+        << Writer()
+               .windowExtent(1000, 1000)
+               .solid(black, 0)
+               .rectangle(100, 106, 900, 106)
+               .patBlt(QRect(500, 100, 0, 800))
+               .bytes()
+        << box << QList<Probe>{{{50, 10}, white}, {{50, 11}, white}, {{50, 50}, white}};
     QTest::newRow("pattern blit thinner than a pixel keeps one")
         << Writer()
                .windowExtent(1000, 1000)
@@ -1482,6 +1499,16 @@ void TestWmf::hostileRecordsAreSurvived_data()
         << drawn()
                .stretchDib(QRect(50, 0, 50, 100), QRect(-30000, 30000, 30000, -30000),
                            quarterBitmap(24))
+               .bytes()
+        << false << true;
+    QTest::newRow("old pattern brush cut short")
+        << drawn().record(Writer::CreatePatternBrush, {0, 8, 8, 2}).select(2).bytes() << false
+        << true;
+    QTest::newRow("old pattern brush larger than its record")
+        << drawn()
+               .record(Writer::CreatePatternBrush, {0, 30000, 30000, 3750, 0x0101})
+               .select(2)
+               .patBlt(QRect(50, 0, 0, 100))
                .bytes()
         << false << true;
     QTest::newRow("text length larger than the record")

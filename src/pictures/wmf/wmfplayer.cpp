@@ -200,7 +200,8 @@ QRect Player::toDevicePixels(const QRectF& logical) const
 QRectF Player::atLeastOnePixel(const QRectF& logical) const
 {
     const QRectF device = m_transform.mapRect(logical);
-    if (device.width() >= 1 && device.height() >= 1) {
+    if (logical.width() == 0 || logical.height() == 0 ||
+        (device.width() >= 1 && device.height() >= 1)) {
         return logical;
     }
     QRectF widened = device;

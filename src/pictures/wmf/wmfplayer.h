@@ -108,6 +108,7 @@ private:
     QRect toDevicePixels(const QRectF& logical) const;
     // The logical rectangle widened, where it maps to less than a target pixel across, to cover
     // the whole pixel about its middle: hairline rules stay when the picture is drawn small.
+    // An empty one stays empty.
     QRectF atLeastOnePixel(const QRectF& logical) const;
     bool readPoints(const Record& record, qsizetype first, qint64 count);
     void markAllDirty();
