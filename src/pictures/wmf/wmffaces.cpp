@@ -3,6 +3,7 @@
 
 #include <array>
 #include <QString>
+#include <string_view>
 
 namespace pictures::wmf {
 
@@ -19,7 +20,7 @@ constexpr KnownFace korean{HangulCharSet};
 
 struct LatinName
 {
-    const char* name;
+    std::string_view name;
     KnownFace face;
 };
 
@@ -120,7 +121,9 @@ std::optional<KnownFace> knownFace(QByteArrayView faceBytes, TextDecoder& decode
     if (latin) {
         const QLatin1String name(faceBytes.data(), faceBytes.size());
         for (const LatinName& known : latinNames) {
-            if (name.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
+            if (qsizetype(known.name.size()) == name.size() &&
+                name.compare(QLatin1String(known.name.data(), known.name.size()),
+                             Qt::CaseInsensitive) == 0) {
                 return known.face;
             }
         }
