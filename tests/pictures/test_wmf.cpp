@@ -699,34 +699,31 @@ void TestWmf::drawsPixels_data()
         << box << QList<Probe>{{{10, 10}, yellow}, {{11, 10}, green}};
 
     // Bitmaps that abut share their edge on the device; rules thinner than a pixel keep one.
-    const auto band = [](QRgb color) {
-        return Writer::bitmap(24, {}, QList<QList<uint>>(16, {color}));
+    // A band of 16 rows over rows 27 to 42 of a window of 121, another band below it: Qt's own
+    // rounding of a stretched image opens a seam between them at this scale.
+    const auto strips = [](Writer writer) {
+        const auto band = [](QRgb color) {
+            return Writer::bitmap(24, {}, QList<QList<uint>>(16, {color}));
+        };
+        return writer.stretchDib(QRect(0, 27, 121, 16), QRect(0, 0, 1, 16), band(blue))
+            .stretchDib(QRect(0, 43, 121, 78), QRect(0, 0, 1, 16), band(red))
+            .bytes();
     };
     QTest::newRow("abutting bitmap strips leave no seam")
-        << Writer()
-               .windowExtent(121, 121)
-               .stretchDib(QRect(0, 27, 121, 16), QRect(0, 0, 1, 16), band(blue))
-               .stretchDib(QRect(0, 43, 121, 78), QRect(0, 0, 1, 16), band(red))
-               .bytes()
-        << box
+        << strips(Writer().windowExtent(121, 121)) << box
         << QList<Probe>{{{50, 21}, white}, {{50, 22}, blue}, {{50, 35}, blue}, {{50, 36}, red}};
     QTest::newRow("abutting mirrored strips leave no seam")
-        << Writer()
-               .mapMode(MapAnisotropic)
-               .windowOrigin(0, 121)
-               .windowExtent(121, -121)
-               .viewportExtent(121, 121)
-               .stretchDib(QRect(0, 27, 121, 16), QRect(0, 0, 1, 16), band(blue))
-               .stretchDib(QRect(0, 43, 121, 78), QRect(0, 0, 1, 16), band(red))
-               .bytes()
+        << strips(Writer()
+                      .mapMode(MapAnisotropic)
+                      .windowOrigin(0, 121)
+                      .windowExtent(121, -121)
+                      .viewportExtent(121, 121))
         << box
         << QList<Probe>{{{50, 78}, white}, {{50, 77}, blue}, {{50, 64}, blue}, {{50, 63}, red}};
-    const auto thinRule = [](Writer writer) {
-        return writer.windowExtent(1000, 1000).solid(black, 0).rectangle(100, 106, 900, 107);
-    };
     const QList<Probe> ruleAtRowTen = {{{50, 10}, black}, {{50, 9}, white}, {{50, 11}, white}};
     QTest::newRow("rule thinner than a pixel keeps one")
-        << thinRule(Writer()).bytes() << box << ruleAtRowTen;
+        << Writer().windowExtent(1000, 1000).solid(black, 0).rectangle(100, 106, 900, 107).bytes()
+        << box << ruleAtRowTen;
     QTest::newRow("upright rule thinner than a pixel keeps one")
         << Writer().windowExtent(1000, 1000).solid(black, 0).rectangle(106, 100, 107, 900).bytes()
         << box << QList<Probe>{{{10, 50}, black}, {{9, 50}, white}, {{11, 50}, white}};
