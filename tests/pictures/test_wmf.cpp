@@ -701,10 +701,10 @@ void TestWmf::drawsPixels_data()
     // Bitmaps that abut share their edge on the device; rules thinner than a pixel keep one.
     // A band of 16 rows over rows 27 to 42 of a window of 121, another band below it: Qt's own
     // rounding of a stretched image opens a seam between them at this scale.
-    const auto strips = [](Writer writer) {
-        const auto band = [](QRgb color) {
-            return Writer::bitmap(24, {}, QList<QList<uint>>(16, {color}));
-        };
+    const auto band = [](QRgb color) {
+        return Writer::bitmap(24, {}, QList<QList<uint>>(16, {color}));
+    };
+    const auto strips = [&band](Writer writer) {
         return writer.stretchDib(QRect(0, 27, 121, 16), QRect(0, 0, 1, 16), band(blue))
             .stretchDib(QRect(0, 43, 121, 78), QRect(0, 0, 1, 16), band(red))
             .bytes();
@@ -720,6 +720,16 @@ void TestWmf::drawsPixels_data()
                       .viewportExtent(121, 121))
         << box
         << QList<Probe>{{{50, 78}, white}, {{50, 77}, blue}, {{50, 64}, blue}, {{50, 63}, red}};
+    QTest::newRow("abutting embedded strips leave no seam")
+        << boxed()
+               .embedded(Writer::enhancedMetafile(
+                   QRect(0, 0, 121, 121),
+                   {Writer::emfStretchDiBits(QRect(0, 27, 121, 16), QRect(0, 0, 1, 16), band(blue)),
+                    Writer::emfStretchDiBits(QRect(0, 43, 121, 78), QRect(0, 0, 1, 16),
+                                             band(red))}))
+               .bytes()
+        << box
+        << QList<Probe>{{{50, 21}, white}, {{50, 22}, blue}, {{50, 35}, blue}, {{50, 36}, red}};
     const QList<Probe> ruleAtRowTen = {{{50, 10}, black}, {{50, 9}, white}, {{50, 11}, white}};
     QTest::newRow("rule thinner than a pixel keeps one")
         << Writer().windowExtent(1000, 1000).solid(black, 0).rectangle(100, 106, 900, 107).bytes()

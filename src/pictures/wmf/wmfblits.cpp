@@ -135,11 +135,18 @@ void Player::patBlt(const QRectF& logical, quint32 rop)
     }
 }
 
+QRect Player::pixelsBetween(QPointF from, QPointF to)
+{
+    const int left = qRound(std::min(from.x(), to.x()));
+    const int top = qRound(std::min(from.y(), to.y()));
+    return {left, top, std::max(1, qRound(std::max(from.x(), to.x())) - left),
+            std::max(1, qRound(std::max(from.y(), to.y())) - top)};
+}
+
 // Draws the source part of a bitmap over the destination in logical units, mirrored where the
 // signs of the two sizes differ. Stretch-DIB counts a bottom-up bitmap's source rows from its
 // bottom row; the blits count from the top. The bitmap covers the target pixels between its
-// destination's corners, each mapped and then rounded, at least one pixel each way: bitmaps
-// that share an edge share it on the device too, so no seam opens between them.
+// destination's mapped corners.
 void Player::drawDib(const Dib& bitmap, QRect source, QRect destination, quint32 rop,
                      bool sourceFromBottom)
 {
@@ -163,10 +170,7 @@ void Player::drawDib(const Dib& bitmap, QRect source, QRect destination, quint32
     const QPointF from = m_transform.map(QPointF(destination.x(), destination.y()));
     const QPointF to = m_transform.map(QPointF(double(destination.x()) + destination.width(),
                                                double(destination.y()) + destination.height()));
-    const int left = qRound(std::min(from.x(), to.x()));
-    const int top = qRound(std::min(from.y(), to.y()));
-    const QRect target(left, top, std::max(1, qRound(std::max(from.x(), to.x())) - left),
-                       std::max(1, qRound(std::max(from.y(), to.y())) - top));
+    const QRect target = pixelsBetween(from, to);
     if (!charge(pixelsWork(QRectF(target), false))) {
         return;
     }

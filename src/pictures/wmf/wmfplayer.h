@@ -81,6 +81,10 @@ private:
     void drawPixel(const Record& record);
     static Dib decodeBlitBitmap(const Record& record, qsizetype first, qint64 largestPixels);
     void patBlt(const QRectF& logical, quint32 rop);
+    // The target pixels between two corners in target pixels, each rounded, at least one pixel
+    // each way: bitmaps that share an edge share it on the device too, so no seam opens between
+    // them, as it can when Qt rounds a stretched image's place and size on their own.
+    static QRect pixelsBetween(QPointF from, QPointF to);
     void drawDib(const Dib& bitmap, QRect source, QRect destination, quint32 rop,
                  bool sourceFromBottom);
 
