@@ -277,8 +277,12 @@ private slots:
     void spacingPlacesCharacters();
     void textDecodedByCharacterSet_data();
     void textDecodedByCharacterSet();
+    void textDecodedByItsFace_data();
+    void textDecodedByItsFace();
     void faceForCharacterSet_data();
     void faceForCharacterSet();
+    void textPlacedByTheFaceAskedFor_data();
+    void textPlacedByTheFaceAskedFor();
     void textStretchesWithPicture_data();
     void textStretchesWithPicture();
     void symbolFontsDrawTheirSymbols_data();
@@ -650,6 +654,114 @@ void TestWmf::drawsPixels_data()
     QTest::newRow("pixel covers its logical unit")
         << Writer().windowExtent(10, 10).pixel(2, 2, red).pixel(9, 9, blue).bytes() << box
         << QList<Probe>{{{25, 25}, red}, {{95, 95}, blue}, {{15, 15}, white}};
+
+    // Pattern brushes: a one-bit pattern paints its 0 bits in the text colour and its 1 bits in
+    // the background colour of the moment it is drawn with; a colour pattern keeps its own.
+    const QList<QList<uint>> checker = {{0, 1}, {1, 0}};
+    const QByteArray monochrome = Writer::bitmap(1, {black, white}, checker);
+    const auto patterned = [](Writer writer) {
+        return writer.pen(nullPen, 0, 0).select(1).rectangle(0, 0, 100, 100).bytes();
+    };
+    const QList<Probe> redOnBlue = {{{10, 10}, red}, {{11, 10}, blue}, {{10, 11}, blue}};
+    constexpr int patternBrush = 3;
+    constexpr int dibPatternBrush = 5;
+    QTest::newRow("one-bit pattern brush in the text and background colours")
+        << patterned(boxed()
+                         .textColor(red)
+                         .backgroundColor(blue)
+                         .dibPatternBrush(patternBrush, monochrome)
+                         .select(0))
+        << box << redOnBlue;
+    QTest::newRow("one-bit pattern brush takes the colours of when it is used")
+        << patterned(boxed()
+                         .dibPatternBrush(patternBrush, monochrome)
+                         .select(0)
+                         .textColor(red)
+                         .backgroundColor(blue))
+        << box << redOnBlue;
+    QTest::newRow("old monochrome pattern brush in the text and background colours")
+        << patterned(boxed().textColor(red).backgroundColor(blue).patternBrush16(checker).select(0))
+        << box << redOnBlue;
+    QTest::newRow("one-bit DIB pattern brush keeps its own colours")
+        << patterned(
+               boxed()
+                   .textColor(red)
+                   .backgroundColor(blue)
+                   .dibPatternBrush(dibPatternBrush, Writer::bitmap(1, {yellow, green}, checker))
+                   .select(0))
+        << box << QList<Probe>{{{10, 10}, yellow}, {{11, 10}, green}};
+    QTest::newRow("colour pattern brush keeps its own colours")
+        << patterned(boxed()
+                         .textColor(red)
+                         .backgroundColor(blue)
+                         .dibPatternBrush(patternBrush, Writer::bitmap(24, {}, {{yellow, green}}))
+                         .select(0))
+        << box << QList<Probe>{{{10, 10}, yellow}, {{11, 10}, green}};
+
+    // Bitmaps that abut share their edge on the device; rules thinner than a pixel keep one.
+    // A band of 16 rows over rows 27 to 42 of a window of 121, another band below it: Qt's own
+    // rounding of a stretched image opens a seam between them at this scale.
+    const auto band = [](QRgb color) {
+        return Writer::bitmap(24, {}, QList<QList<uint>>(16, {color}));
+    };
+    const auto strips = [&band](Writer writer) {
+        return writer.stretchDib(QRect(0, 27, 121, 16), QRect(0, 0, 1, 16), band(blue))
+            .stretchDib(QRect(0, 43, 121, 78), QRect(0, 0, 1, 16), band(red))
+            .bytes();
+    };
+    QTest::newRow("abutting bitmap strips leave no seam")
+        << strips(Writer().windowExtent(121, 121)) << box
+        << QList<Probe>{{{50, 21}, white}, {{50, 22}, blue}, {{50, 35}, blue}, {{50, 36}, red}};
+    QTest::newRow("abutting mirrored strips leave no seam")
+        << strips(Writer()
+                      .mapMode(MapAnisotropic)
+                      .windowOrigin(0, 121)
+                      .windowExtent(121, -121)
+                      .viewportExtent(121, 121))
+        << box
+        << QList<Probe>{{{50, 78}, white}, {{50, 77}, blue}, {{50, 64}, blue}, {{50, 63}, red}};
+    QTest::newRow("abutting embedded strips leave no seam")
+        << boxed()
+               .embedded(Writer::enhancedMetafile(
+                   QRect(0, 0, 121, 121),
+                   {Writer::emfStretchDiBits(QRect(0, 27, 121, 16), QRect(0, 0, 1, 16), band(blue)),
+                    Writer::emfStretchDiBits(QRect(0, 43, 121, 78), QRect(0, 0, 1, 16),
+                                             band(red))}))
+               .bytes()
+        << box
+        << QList<Probe>{{{50, 21}, white}, {{50, 22}, blue}, {{50, 35}, blue}, {{50, 36}, red}};
+    const QList<Probe> ruleAtRowTen = {{{50, 10}, black}, {{50, 9}, white}, {{50, 11}, white}};
+    QTest::newRow("rule thinner than a pixel keeps one")
+        << Writer().windowExtent(1000, 1000).solid(black, 0).rectangle(100, 106, 900, 107).bytes()
+        << box << ruleAtRowTen;
+    QTest::newRow("upright rule thinner than a pixel keeps one")
+        << Writer().windowExtent(1000, 1000).solid(black, 0).rectangle(106, 100, 107, 900).bytes()
+        << box << QList<Probe>{{{10, 50}, black}, {{9, 50}, white}, {{11, 50}, white}};
+    QTest::newRow("line thinner than a pixel keeps one")
+        << Writer()
+               .windowExtent(1000, 1000)
+               .pen(0, 3, red)
+               .select(0)
+               .moveTo(100, 504)
+               .lineTo(900, 504)
+               .bytes()
+        << box << QList<Probe>{{{50, 50}, red}, {{50, 48}, white}, {{50, 52}, white}};
+    QTest::newRow("empty rectangle and pattern blit stay empty")
+        << Writer()
+               .windowExtent(1000, 1000)
+               .solid(black, 0)
+               .rectangle(100, 106, 900, 106)
+               .patBlt(QRect(500, 100, 0, 800))
+               .bytes()
+        << box << QList<Probe>{{{50, 10}, white}, {{50, 11}, white}, {{50, 50}, white}};
+    QTest::newRow("pattern blit thinner than a pixel keeps one")
+        << Writer()
+               .windowExtent(1000, 1000)
+               .brush(solidBrush, black)
+               .select(0)
+               .patBlt(QRect(100, 106, 800, 1))
+               .bytes()
+        << box << ruleAtRowTen;
 
     // Saving and restoring the state.
     QTest::newRow("restore one level brings the brush back")
@@ -1036,6 +1148,51 @@ void TestWmf::textDecodedByCharacterSet()
     QCOMPARE(drawn, text);
 }
 
+void TestWmf::textDecodedByItsFace_data()
+{
+    QTest::addColumn<QByteArray>("face");
+    QTest::addColumn<int>("charSet");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    constexpr int western = 0;
+    constexpr int undeclared = 1;
+    const QByteArray songInGbk("\xcb\xce\xcc\xe5");
+    QTest::newRow("YaHei without a character set") << QByteArray("Microsoft YaHei UI") << undeclared
+                                                   << QByteArray("\xd6\xd0\xce\xc4") << u"中文"_qs;
+    QTest::newRow("SimSun named in Chinese without a character set")
+        << songInGbk << undeclared << QByteArray("\xd6\xd0") << u"中"_qs;
+    QTest::newRow("MS Gothic without a character set")
+        << QByteArray("ms gothic") << undeclared << QByteArray("\x93\xfa\x96\x7b") << u"日本"_qs;
+    QTest::newRow("MS PGothic named in Japanese without a character set")
+        << QByteArray("\x82\x6c\x82\x72 \x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e") << undeclared
+        << QByteArray("\x93\xfa") << u"日"_qs;
+    QTest::newRow("Gulim without a character set")
+        << QByteArray("Gulim") << undeclared << QByteArray("\xc7\xd1\xb1\xdb") << u"한글"_qs;
+    QTest::newRow("PMingLiU without a character set")
+        << QByteArray("PMingLiU") << undeclared << QByteArray("\xa4\xa4\xa4\xe5") << u"中文"_qs;
+    QTest::newRow("Western set, bytes that can't be Western")
+        << QByteArray("SimSun") << western << QByteArray("\x81\x40\xd6\xd0") << u"丂中"_qs;
+    QTest::newRow("Western set, bytes that can be Western")
+        << QByteArray("SimSun") << western << QByteArray("caf\xe9") << u"café"_qs;
+    QTest::newRow("a declared set wins over the face")
+        << QByteArray("SimSun") << 128 << QByteArray("\x93\xfa") << u"日"_qs;
+    QTest::newRow("another face leaves the default set Western")
+        << QByteArray("DejaVu Sans") << undeclared << QByteArray("\xd6\xd0") << u"ÖÐ"_qs;
+}
+
+void TestWmf::textDecodedByItsFace()
+{
+    QFETCH(QByteArray, face);
+    QFETCH(int, charSet);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    QString drawn;
+    recordText(withFont(charSet, face).textOut(10, 10, bytes).bytes(), box, &drawn);
+    QCOMPARE(drawn, text);
+}
+
 void TestWmf::faceForCharacterSet_data()
 {
     QTest::addColumn<int>("charSet");
@@ -1053,6 +1210,11 @@ void TestWmf::faceForCharacterSet_data()
                             << QStringList{u"Gulim"_qs, u"Noto Sans CJK KR"_qs};
     QTest::newRow("old face for Cyrillic")
         << 204 << QByteArray("Arial Cyr") << QStringList{u"Arial Cyr"_qs, u"Arial"_qs};
+    QTest::newRow("Chinese face without a character set")
+        << 1 << QByteArray("Microsoft YaHei UI")
+        << QStringList{u"Microsoft YaHei UI"_qs, u"Noto Sans CJK SC"_qs};
+    QTest::newRow("Chinese face named in Chinese without a character set")
+        << 1 << QByteArray("\xcb\xce\xcc\xe5") << QStringList{u"宋体"_qs, u"Noto Serif CJK SC"_qs};
     QTest::newRow("old face for Central Europe")
         << 238 << QByteArray("Times New Roman CE")
         << QStringList{u"Times New Roman CE"_qs, u"Times New Roman"_qs};
@@ -1067,6 +1229,55 @@ void TestWmf::faceForCharacterSet()
     const QList<TextRun> runs = recordText(withFont(charSet, face).textOut(10, 10, "A").bytes());
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs.first().font.families(), families);
+}
+
+void TestWmf::textPlacedByTheFaceAskedFor_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    // Where the baseline lands, in device pixels, and the pixel size the text is drawn at.
+    QTest::addColumn<double>("baseline");
+    QTest::addColumn<int>("pixelSize");
+
+    // MS PGothic's cell is one em, 220 of its 256 units above the baseline; the face that
+    // stands in for it reaches higher.
+    constexpr double ascent = 80.0 * 220 / 256;
+    constexpr double descent = 80.0 * 36 / 256;
+    constexpr int alignBottom = 8;
+    const auto text = [](int height, const QByteArray& face, int charSet = 0, int align = 0,
+                         int y = 10) {
+        return boxed()
+            .record(Writer::SetBackgroundMode, {1})
+            .record(Writer::SetTextAlign, {align})
+            .font(height, face, 0, 400, charSet)
+            .select(0)
+            .textOut(10, y, "H")
+            .bytes();
+    };
+    const QByteArray gothicInJapanese("\x82\x6c\x82\x72 \x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e");
+    QTest::newRow("top aligned, by the character height")
+        << text(-80, "MS PGothic") << 10 + ascent << 80;
+    QTest::newRow("top aligned, face named in Japanese")
+        << text(-80, gothicInJapanese, 128) << 10 + ascent << 80;
+    QTest::newRow("top aligned, by the cell height") << text(80, "MS PGothic") << 10 + ascent << 80;
+    QTest::newRow("bottom aligned")
+        << text(-80, "MS PGothic", 0, alignBottom, 90) << 90 - descent << 80;
+    QFont substitute(QStringLiteral("DejaVu Sans"));
+    substitute.setPixelSize(80);
+    QTest::newRow("a face not known here: its own ascent")
+        << text(-80, "DejaVu Sans") << 10 + QFontMetricsF(substitute).ascent() << 80;
+}
+
+void TestWmf::textPlacedByTheFaceAskedFor()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(double, baseline);
+    QFETCH(int, pixelSize);
+
+    const QList<TextRun> runs = recordText(data, QSize(100, 100));
+    QCOMPARE(runs.size(), 1);
+    QVERIFY2(std::abs(runs.first().at.y() - baseline) < 1,
+             qPrintable(QString::number(runs.first().at.y())));
+    QCOMPARE(runs.first().font.pixelSize(), pixelSize);
 }
 
 namespace {
@@ -1166,6 +1377,11 @@ void TestWmf::symbolFontsDrawTheirSymbols_data()
                                                        {u"▶"_qs},
                                                        {u"⭢"_qs, u"→"_qs},
                                                        {u"🡆"_qs, u"→"_qs}};
+    QTest::newRow("Webdings") << QByteArray("Webdings") << QByteArray("\x6e\x67\x61\x72")
+                              << QList<QStringList>{{u"⬤"_qs, u"●"_qs},
+                                                    {u"⬛"_qs, u"■"_qs},
+                                                    {u"✔"_qs},
+                                                    {u"🗙"_qs, u"✕"_qs}};
     QTest::newRow("MT Extra") << QByteArray("MT Extra") << QByteArray("LM")
                               << QList<QStringList>{{u"⋯"_qs}, {u"⋮"_qs}};
     QTest::newRow("face named in another case")
@@ -1290,6 +1506,16 @@ void TestWmf::hostileRecordsAreSurvived_data()
         << drawn()
                .stretchDib(QRect(50, 0, 50, 100), QRect(-30000, 30000, 30000, -30000),
                            quarterBitmap(24))
+               .bytes()
+        << false << true;
+    QTest::newRow("old pattern brush cut short")
+        << drawn().record(Writer::CreatePatternBrush, {0, 8, 8, 2}).select(2).bytes() << false
+        << true;
+    QTest::newRow("old pattern brush larger than its record")
+        << drawn()
+               .record(Writer::CreatePatternBrush, {0, 30000, 30000, 3750, 0x0101})
+               .select(2)
+               .patBlt(QRect(50, 0, 0, 100))
                .bytes()
         << false << true;
     QTest::newRow("text length larger than the record")
