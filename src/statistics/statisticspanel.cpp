@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -49,6 +50,16 @@ bool passesEntryFilter(QChar character)
     return (character >= QLatin1Char('0') && character <= QLatin1Char('9')) ||
            character == QLatin1Char('-') || character == QLatin1Char('.') ||
            character == QLatin1Char('\b');
+}
+
+// Where the locale writes numbers with a decimal comma, its users type one: the comma key types
+// the design's point, so that "2,5" is read as 2.5 and not as 25 with its comma dropped. Other
+// locales keep the design's filter, in which a comma (a thousands mark there) is dropped.
+QString withLocalDecimalComma(QString typed)
+{
+    if (QLocale().decimalPoint() == QLatin1String(","))
+        typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    return typed;
 }
 
 // Whether the key types characters into the box. Keys without a character (arrows, Home, End,
@@ -143,8 +154,14 @@ bool StatisticsPanel::Text5_KeyPress(const QKeyEvent& event)
     }
     if (!typesCharacters(event))
         return false;
-    const QString text = event.text();
-    return !std::all_of(text.cbegin(), text.cend(), passesEntryFilter);
+    const QString text = withLocalDecimalComma(event.text());
+    if (!std::all_of(text.cbegin(), text.cend(), passesEntryFilter))
+        return true;
+    if (text == event.text())
+        return false;
+    // The key's character is changed: the box gets the changed one, as typing would put it in.
+    Text5->insert(text);
+    return true;
 }
 
 void StatisticsPanel::Command6_Click()
