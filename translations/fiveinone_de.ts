@@ -734,11 +734,6 @@ Ersetzen?</translation>
 <context>
     <name>platform</name>
     <message>
-        <source>%1: %2</source>
-        <extracomment>A screen reader&apos;s name for a result: %1 is the caption beside it (&quot;Mean&quot;), %2 the result (&quot;5&quot;).</extracomment>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>

@@ -116,13 +116,12 @@ StatisticsPanel::StatisticsPanel(platform::Beeper& beeper, QWidget* parent)
     Label21 =
         makeResult(QStringLiteral("Label21"), QString(), twipsRect(3960, 4200, 1815, 375), this);
 
-    // Each caption names the box beside it, for screen readers; a result's name also carries
-    // the result, so that a reader speaks each new one.
+    // Each caption names the box beside it, for screen readers; a result box's value is its
+    // description, so that a reader says its name once and then its value.
     nameByLabel(Label10, Label16);
     nameByLabel(Label17, Text5);
     nameByLabel(Label18, Label19);
     nameByLabel(Label20, Label21);
-    platform::announceValue(Label16, Label10->text(), Label16->text());
 
     platform::setTabChain({Text5, Command6, Command7, Command8});
     // A menu entry that shows the panel gives the keyboard to the number box.
@@ -174,7 +173,7 @@ void StatisticsPanel::Command6_Click()
         Text5->selectAll();
         return;
     }
-    platform::announceValue(Label16, Label10->text(), platform::numberText(m_statistics.count()));
+    platform::showValue(Label16, platform::numberText(m_statistics.count()));
     Text5->clear();
 }
 
@@ -186,10 +185,9 @@ void StatisticsPanel::Command7_Click()
         return;
     }
     // The running state only ever holds finite values, so both results are finite.
-    platform::announceValue(Label19, Label18->text(),
-                            platform::numberText(m_statistics.mean(), resultDigits));
-    platform::announceValue(Label21, Label20->text(),
-                            platform::numberText(m_statistics.sampleDeviation(), resultDigits));
+    platform::showValue(Label19, platform::numberText(m_statistics.mean(), resultDigits));
+    platform::showValue(Label21,
+                        platform::numberText(m_statistics.sampleDeviation(), resultDigits));
 }
 
 void StatisticsPanel::Command8_Click()
@@ -197,8 +195,8 @@ void StatisticsPanel::Command8_Click()
     Text5->setFocus();
     m_statistics.reset();
     // A bare zero, unlike the counts that follow, which have the blank of the number form.
-    platform::announceValue(Label16, Label10->text(), QStringLiteral("0"));
+    platform::showValue(Label16, QStringLiteral("0"));
     Text5->clear();
-    platform::announceValue(Label19, Label18->text(), QString());
-    platform::announceValue(Label21, Label20->text(), QString());
+    platform::showValue(Label19, QString());
+    platform::showValue(Label21, QString());
 }

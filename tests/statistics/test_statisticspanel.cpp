@@ -103,9 +103,9 @@ void TestStatisticsPanel::controls_haveTheirFontsAndNames_data()
 
     QTest::newRow("Label10") << QStringLiteral("Label10") << true << 9.75 << true
                              << QStringLiteral("Number of Values");
-    // A result box's name carries its value, so that screen readers hear each new one.
+    // A result box is named by its caption; its value is its description.
     QTest::newRow("Label16") << QStringLiteral("Label16") << true << 12.0 << false
-                             << QStringLiteral("Number of Values: 0");
+                             << QStringLiteral("Number of Values");
     QTest::newRow("Label17") << QStringLiteral("Label17") << true << 9.75 << true
                              << QStringLiteral("Enter Number");
     QTest::newRow("Text5") << QStringLiteral("Text5") << false << 0.0 << false
