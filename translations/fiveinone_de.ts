@@ -802,5 +802,10 @@ Try &apos;%1 --help&apos;.</source>
         <translation>%1: %2
 „%1 --help“ gibt weitere Informationen.</translation>
     </message>
+    <message>
+        <source>%1: there is no display to show the window on</source>
+        <extracomment>%1 is the program&apos;s command, fiveinone.</extracomment>
+        <translation>%1: Kein Display gefunden, auf dem das Fenster angezeigt werden kann</translation>
+    </message>
 </context>
 </TS>

@@ -802,5 +802,10 @@ Try &apos;%1 --help&apos;.</source>
         <translation>%1&#xa0;: %2
 Saisissez «&#xa0;%1 --help&#xa0;» pour plus d’informations.</translation>
     </message>
+    <message>
+        <source>%1: there is no display to show the window on</source>
+        <extracomment>%1 is the program&apos;s command, fiveinone.</extracomment>
+        <translation>%1&#xa0;: aucun écran disponible pour afficher la fenêtre</translation>
+    </message>
 </context>
 </TS>
