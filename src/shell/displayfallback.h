@@ -37,8 +37,8 @@ private:
     static void holdMessage(QtMsgType type, const QMessageLogContext& context,
                             const QString& message);
 
-    bool m_armed = false;   // the windowless platform is the last choice
-    bool m_holding = false; // messages are held back
+    bool m_armed = false;         // the windowless platform is the last choice
+    bool m_holding = false;       // messages are held back
     QByteArray m_chosenPlatforms; // QT_QPA_PLATFORM as it was, given back once the object is made
     bool m_platformsWereChosen = false;
     QtMessageHandler m_previousHandler = nullptr;
