@@ -78,10 +78,10 @@ void TestDialogs::inputBox_holdsItsWholeTitle_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("prompt");
     QTest::newRow("short title") << QStringLiteral("Taille") << QStringLiteral("Taille :");
-    QTest::newRow("German colour") << QStringLiteral("Schriftfarbe")
-                                   << QStringLiteral("Farbnummer (1 bis 15):");
-    QTest::newRow("German folder") << QStringLiteral("Neuen Ordner erstellen")
-                                   << QStringLiteral("Name des neuen Ordners:");
+    QTest::newRow("German colour")
+        << QStringLiteral("Schriftfarbe") << QStringLiteral("Farbnummer (1 bis 15):");
+    QTest::newRow("German folder")
+        << QStringLiteral("Neuen Ordner erstellen") << QStringLiteral("Name des neuen Ordners:");
 }
 
 // The window system shows "title — application"; the box leaves room for it beside the
