@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "shell/appearance.h"
 #include "shell/commandline.h"
+#include "shell/displayfallback.h"
 #include "shell/form1.h"
 #include "shell/translations.h"
 
@@ -36,7 +37,9 @@ int main(int argc, char* argv[])
         return *status;
 
     preferX11OnWayland();
+    shell::DisplayFallback fallback(argc, argv);
     QApplication app(argc, argv);
+    fallback.applicationMade();
     // Before anything is shown or said, the command line's refusals among it.
     shell::installTranslations(app);
     QApplication::setApplicationDisplayName(platform::applicationTitle());
@@ -47,6 +50,11 @@ int main(int argc, char* argv[])
     const shell::CommandLine line = shell::readCommandLine(QCoreApplication::arguments());
     if (!line.error.isEmpty()) {
         std::fputs(shell::refusalLines(line.error).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+    fallback.releaseHeldMessages();
+    if (fallback.hasNoDisplay()) {
+        std::fputs(shell::noDisplayLine().toLocal8Bit().constData(), stderr);
         return 1;
     }
     for (const QString& path : line.paths) {

@@ -699,7 +699,7 @@ void EditorPanel::Command14_Click()
 void EditorPanel::Command15_Click()
 {
     const QString answer =
-        m_dialogs.inputBox(tr("Specify the Color in QBColor (1 to 15)"), tr("Font Color"));
+        m_dialogs.inputBox(tr("Enter a color number from 1 to 15"), tr("Font Color"));
     if (const std::optional<QColor> colour = editor::colourFromAnswer(answer))
         changeLook([&colour](editor::EditorLook& look) { look.colour = *colour; });
 }

@@ -106,11 +106,16 @@ bool parseHeader(const QList<QByteArray>& lines, RecoveryCopy& copy, qint64& byt
 QString standardRecoveryFolder()
 {
     const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base =
-        !stateHome.isEmpty() && QDir::isAbsolutePath(stateHome)
-            ? stateHome + QStringLiteral("/fiveinone")
-            : QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    return base + QStringLiteral("/recovery");
+    if (!stateHome.isEmpty() && QDir::isAbsolutePath(stateHome))
+        return stateHome + QStringLiteral("/fiveinone/recovery");
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/recovery");
+#else
+    // The base-directory specification's default for XDG_STATE_HOME, for which Qt 6.4 has no
+    // standard location of its own.
+    return QDir::homePath() + QStringLiteral("/.local/state/fiveinone/recovery");
+#endif
 }
 
 // The box's own bytes(), the document's bytes as saving takes them, are copied. Room for a

@@ -16,7 +16,8 @@ namespace editor {
 class EditingBox;
 
 // The folder of the recovery copies, in the user's state folder: $XDG_STATE_HOME/fiveinone
-// when that names a folder, otherwise the application's local data folder; "recovery" in it.
+// when that is an absolute path, otherwise ~/.local/state/fiveinone (on Windows the
+// application's local data folder); "recovery" in it.
 QString standardRecoveryFolder();
 
 // The largest text that gets recovery copies. Each copy takes the text's size again in memory

@@ -34,7 +34,7 @@ start_session_bus
 describe_test() {
   echo "--- the window's frame: $(accessible window)"
   echo "--- focused: $(accessible focused)"
-  echo "--- names heard: $(xargs <"$work/heard" 2>/dev/null)"
+  echo "--- names and descriptions heard: $(xargs <"$work/heard" 2>/dev/null)"
   echo "--- the day's folder:"
   ls -la "$day"
   echo "--- file name, folder, document: $(accessible text "File name" | xargs)," \
@@ -107,6 +107,9 @@ click "Compute"
 heard() { grep -qFx -- "$1" "$work/heard"; }
 wait_until "the mean is heard" heard "Mean: 3"
 wait_until "the standard deviation is heard" heard "Standard Deviation: 1.414214"
+# Heard once: the boxes keep their names, which never carry the results.
+! grep -q '^renamed \(Mean\|Standard Deviation\)' "$work/heard" ||
+  fail "a result box was renamed: $(grep '^renamed' "$work/heard" | xargs)"
 
 # The editor: type a document, ask to save it, scroll down to the saving row with the wheel.
 click "Text Editor"

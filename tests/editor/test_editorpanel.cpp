@@ -1319,8 +1319,7 @@ void TestEditorPanel::fontColour_takesOnlyAPaletteIndex()
     QCOMPARE(m_panel->currentLook().colour, green);
     m_dialogs->answerInput(answer);
     click("Command15");
-    QCOMPARE(m_dialogs->inputs().last().text,
-             QStringLiteral("Specify the Color in QBColor (1 to 15)"));
+    QCOMPARE(m_dialogs->inputs().last().text, QStringLiteral("Enter a color number from 1 to 15"));
     QCOMPARE(m_dialogs->inputs().last().title, QStringLiteral("Font Color"));
     const QColor expected = colour.isValid() ? colour : green;
     QCOMPARE(m_panel->currentLook().colour, expected);

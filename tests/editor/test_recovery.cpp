@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,8 @@ private slots:
     void copy_refusesWhatIsNotAWholeCopy_data();
     void copy_refusesWhatIsNotAWholeCopy();
     void leftCopies_areThoseOfProgramsThatEnded();
+    void standardFolder_isInTheUsersStateFolder_data();
+    void standardFolder_isInTheUsersStateFolder();
 
     void unsavedText_isKeptUntilSavedOrGivenUp();
     void typingWithoutAPause_isKeptAtTheLatest();
@@ -212,6 +215,42 @@ void TestRecovery::leftCopies_areThoseOfProgramsThatEnded()
     QVERIFY(third.claimLeftCopies().isEmpty());
     starting.removeLeftCopy(left.first());
     QCOMPARE(copiesIn(state()).size(), 1);
+}
+
+void TestRecovery::standardFolder_isInTheUsersStateFolder_data()
+{
+    QTest::addColumn<QByteArray>("stateHome"); // XDG_STATE_HOME; "unset" for none
+    QTest::addColumn<QString>("folder");       // "~" stands for the home folder
+
+    const QString standard = QStringLiteral("~/.local/state/fiveinone/recovery");
+    QTest::newRow("state home set")
+        << QByteArray("/srv/state") << QStringLiteral("/srv/state/fiveinone/recovery");
+    // The base-directory specification's default where the variable is unset, empty or
+    // relative, which it says to ignore.
+    QTest::newRow("state home unset") << QByteArray("unset") << standard;
+    QTest::newRow("state home empty") << QByteArray() << standard;
+    QTest::newRow("state home relative") << QByteArray("state") << standard;
+}
+
+void TestRecovery::standardFolder_isInTheUsersStateFolder()
+{
+    QFETCH(QByteArray, stateHome);
+    QFETCH(QString, folder);
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    const QByteArray before = qgetenv("XDG_STATE_HOME");
+    const auto restore = qScopeGuard([wasSet, before] {
+        if (wasSet)
+            qputenv("XDG_STATE_HOME", before);
+        else
+            qunsetenv("XDG_STATE_HOME");
+    });
+    if (stateHome == "unset")
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", stateHome);
+    if (folder.startsWith(QLatin1Char('~')))
+        folder.replace(0, 1, QDir::homePath());
+    QCOMPARE(editor::standardRecoveryFolder(), folder);
 }
 
 void TestRecovery::unsavedText_isKeptUntilSavedOrGivenUp()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/lists.h"
 #include "shell/commandline.h"
+#include "shell/displayfallback.h"
 #include "shellfixture.h"
 #include "testhelpers.h"
 
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <Qsci/qsciscintilla.h>
+#include <QScopeGuard>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -63,6 +66,8 @@ private slots:
 
     void readCommandLine_givesPathsOrTheError_data();
     void readCommandLine_givesPathsOrTheError();
+    void displayFallback_endsTheChoiceWindowless_data();
+    void displayFallback_endsTheChoiceWindowless();
     void pathKind_byNameOrContent_data();
     void pathKind_byNameOrContent();
 
@@ -149,6 +154,62 @@ void CommandLineTest::readCommandLine_givesPathsOrTheError()
     const shell::CommandLine line = shell::readCommandLine(arguments);
     QCOMPARE(line.error, error);
     QCOMPARE(line.paths, paths);
+}
+
+void CommandLineTest::displayFallback_endsTheChoiceWindowless_data()
+{
+    QTest::addColumn<QByteArray>("chosen"); // QT_QPA_PLATFORM; "unset" for none
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("whileMade"); // the variable while the object is made
+
+    const QStringList plain{QStringLiteral("fiveinone"), QStringLiteral("--bogus")};
+    QTest::newRow("nothing chosen") << QByteArray("unset") << plain << QByteArray("xcb;offscreen");
+    QTest::newRow("Wayland chosen")
+        << QByteArray("wayland") << plain << QByteArray("wayland;offscreen");
+    QTest::newRow("X11 before Wayland")
+        << QByteArray("xcb;wayland") << plain << QByteArray("xcb;wayland;offscreen");
+    // What the user chose is left alone: the windowless platform itself, or one named on the
+    // command line, which Qt takes over the variable.
+    QTest::newRow("windowless chosen")
+        << QByteArray("offscreen") << plain << QByteArray("offscreen");
+    QTest::newRow("platform named on the line")
+        << QByteArray("unset")
+        << QStringList{QStringLiteral("fiveinone"), QStringLiteral("-platform"),
+                       QStringLiteral("xcb"), QStringLiteral("--bogus")}
+        << QByteArray("unset");
+}
+
+// The variable is changed only while the application object is made, and given back after.
+void CommandLineTest::displayFallback_endsTheChoiceWindowless()
+{
+    QFETCH(QByteArray, chosen);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, whileMade);
+    const QByteArray before = qgetenv("QT_QPA_PLATFORM");
+    const auto restore = qScopeGuard([before] { qputenv("QT_QPA_PLATFORM", before); });
+    const auto variable = [] {
+        return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM")
+                                                            : QByteArray("unset");
+    };
+    if (chosen == "unset")
+        qunsetenv("QT_QPA_PLATFORM");
+    else
+        qputenv("QT_QPA_PLATFORM", chosen);
+    std::vector<QByteArray> bytes;
+    for (const QString& argument : std::as_const(arguments))
+        bytes.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    shell::DisplayFallback fallback(static_cast<int>(bytes.size()), argv.data());
+    QCOMPARE(variable(), whileMade);
+    fallback.applicationMade();
+    QCOMPARE(variable(), chosen);
+    // Here the application runs windowless: that tells of a missing display only where the
+    // windowless platform was added as the last choice.
+    QCOMPARE(fallback.hasNoDisplay(), whileMade.endsWith(";offscreen"));
 }
 
 void CommandLineTest::pathKind_byNameOrContent_data()
