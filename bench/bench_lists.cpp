@@ -126,6 +126,33 @@ void fileListSetPath(benchmark::State& state)
     bench::reportRatio(state, best, total, baseline);
 }
 
+// The same listing through a pattern, which every name is matched against.
+void fileListPattern(benchmark::State& state, const QString& pattern)
+{
+    const double baseline = baselineSeconds(tree().files);
+    lists::FileList files;
+    files.resize(300, 400);
+    files.setPattern(pattern);
+    files.show();
+    paintNow(files);
+    double best = std::numeric_limits<double>::max();
+    double total = 0;
+    for (auto _ : state) {
+        files.setPath(tree().small);
+        paintNow(files);
+        const Clock::time_point start = Clock::now();
+        files.setPath(tree().files);
+        paintNow(files);
+        const double seconds = secondsSince(start);
+        if (files.model()->rowCount() == 0)
+            state.SkipWithError("the pattern matched no file");
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        total += seconds;
+    }
+    bench::reportRatio(state, best, total, baseline);
+}
+
 void fileListRefresh(benchmark::State& state)
 {
     const double baseline = baselineSeconds(tree().files);
@@ -181,6 +208,10 @@ int main(int argc, char** argv)
                                    tree().files);
         bench::registerTimedByHand("FileList_setPath/100000_files", fileListSetPath);
         bench::registerTimedByHand("FileList_refresh/100000_files", fileListRefresh);
+        bench::registerTimedByHand("FileList_wildcards/100000_files", fileListPattern,
+                                   QStringLiteral("photo*1?.TXT;*rt*9*;img_??5*"));
+        bench::registerTimedByHand("FileList_endings/100000_files", fileListPattern,
+                                   QStringLiteral("*.bmp;*.ico;*.TXT"));
         bench::registerTimedByHand("filesystem_baseline/20000_folders", filesystemBaseline,
                                    tree().folders);
         bench::registerTimedByHand("DirList_setPath/20000_folders", dirListSetPath);
