@@ -295,7 +295,7 @@ void EditorPanel::Text4_Change()
 void EditorPanel::Text3_Change()
 {
     const QString root = platform::joinPath(Drive1->drive(), QString());
-    if (Text3->text() == root + platform::pathSeparator())
+    if (Text3->text() == root + QDir::separator())
         Text3->setText(root);
 }
 

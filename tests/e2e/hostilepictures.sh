@@ -44,17 +44,13 @@ for name in holes.wmf points.wmf claim.jpg row.bmp; do
   start_program "$folder/$name"
   wait_until "the picture list has $name selected" selected_item Files "$name"
 
-  stop="$work/stop-watching"
-  rm -f "$stop"
-  "$python" "$copywatch_py" answers "$stop" >"$work/answers" 2>>"$work/watch.log" &
-  watcher=$!
-  sleep 1
+  # Each picture is watched for at least two seconds of the clock after each press.
+  watch_answers
   press_show_image
-  sleep 2
+  wait_for_clock_changes 3
   press_show_image
-  sleep 2
-  touch "$stop"
-  wait "$watcher" || true
+  wait_for_clock_changes 3
+  end_watching
   # The watcher's own verdict allows 1.5 s between two times, but the clock's one-second timer
   # may show the same second twice in a row: here up to 2.5 s.
   read -r slowest still _ <<<"$(sed -E 's/[a-z_]+=//g' "$work/answers")"

@@ -434,8 +434,8 @@ void TestEditorPanel::startUp_fillsTheDocumentPathWithTheOpenFolder()
     QVERIFY(text4->text().isEmpty());
     panel.fillDocumentPath();
     QCOMPARE(text4->text(), platform::joinPath(dir->path(), QString()));
-    QVERIFY(text4->text().endsWith(platform::pathSeparator()));
-    QVERIFY(!text4->text().endsWith(QString(2, platform::pathSeparator())));
+    QVERIFY(text4->text().endsWith(QDir::separator()));
+    QVERIFY(!text4->text().endsWith(QString(2, QDir::separator())));
 }
 
 void TestEditorPanel::folderChange_showsTheFolderWithOneSeparator_data()
@@ -453,7 +453,7 @@ void TestEditorPanel::folderChange_showsTheFolderWithOneSeparator()
     QVERIFY(folders()->setPath(target));
     QCOMPARE(files()->path(), folders()->path());
     QCOMPARE(documentPath(), platform::joinPath(folders()->path(), QString()));
-    QVERIFY(!documentPath().endsWith(QString(2, platform::pathSeparator())));
+    QVERIFY(!documentPath().endsWith(QString(2, QDir::separator())));
 }
 
 void TestEditorPanel::fileClick_showsTheFullPath_data()
@@ -556,7 +556,7 @@ void TestEditorPanel::saveFolder_aDoubledSeparatorAfterTheRootIsTakenBack()
     const QString root =
         platform::joinPath(control<lists::DriveList>(QStringLiteral("Drive1"))->drive(), QString());
     const auto expand = [&root](QString text) {
-        return text.replace(QLatin1Char('|'), platform::pathSeparator())
+        return text.replace(QLatin1Char('|'), QDir::separator())
             .replace(QStringLiteral("{root}"), root);
     };
     click("Command3");

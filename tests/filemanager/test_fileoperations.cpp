@@ -289,7 +289,7 @@ void TestFileOperations::folderAndFileCommands_changeExactlyTheNamedItem()
         QCOMPARE(result->paths, QStringList{expand(path)});
         QVERIFY(!result->reason.isEmpty());
     } else {
-        QVERIFY2(!result.has_value(), qPrintable(result->reason));
+        QVERIFY2(!result.has_value(), qPrintable(result ? result->reason : QString()));
         if (command == Command::MakeFolder)
             expected.insert(changed, QStringLiteral("folder"));
         else
@@ -375,7 +375,7 @@ void TestFileOperations::copyFile_writesTheSourceContent()
         QCOMPARE(result->paths, (QStringList{expand(source), expand(destination)}));
         QVERIFY(!result->reason.isEmpty());
     } else {
-        QVERIFY2(!result.has_value(), qPrintable(result->reason));
+        QVERIFY2(!result.has_value(), qPrintable(result ? result->reason : QString()));
         expected.insert(written, expected.value(QStringLiteral("file.txt")));
         if (source.startsWith(QLatin1Char('-')))
             expected.insert(written, expected.value(source));
@@ -513,7 +513,7 @@ void TestFileOperations::renameItem_movesWithoutReplacing()
         QCOMPARE(result->paths, (QStringList{expand(oldPath), expand(newPath)}));
         QVERIFY(!result->reason.isEmpty());
     } else {
-        QVERIFY2(!result.has_value(), qPrintable(result->reason));
+        QVERIFY2(!result.has_value(), qPrintable(result ? result->reason : QString()));
         expected.clear();
         for (auto entry = before.cbegin(); entry != before.cend(); ++entry) {
             QString key = entry.key();
