@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileoperations.h"
 
-#include "filemanager/systemfiles.h"
 #include "platform/filenames.h"
 #include "platform/regularfile.h"
 
@@ -13,6 +12,8 @@
 #include <QFileInfo>
 #include <windows.h>
 #else
+#include "platform/posixfiles.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -85,8 +86,8 @@ QString systemDeleteFile(const QString& path)
 
 QString systemRename(const QString& oldPath, const QString& newPath)
 {
-    const int error = renameWithoutReplacing(platform::encodeFileName(oldPath),
-                                             platform::encodeFileName(newPath));
+    const int error = platform::renameWithoutReplacing(platform::encodeFileName(oldPath),
+                                                       platform::encodeFileName(newPath));
     if (error == 0)
         return {};
     if (error == EXDEV)

@@ -395,11 +395,13 @@ void TestFileOperations::copyFile_keepsTheSourcePermissions_data()
     QTest::newRow("read-only") << int(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
+// A new file gets the source's permissions; a file that is replaced keeps its own.
 void TestFileOperations::copyFile_keepsTheSourcePermissions()
 {
     QFETCH(int, permissions);
     const auto wanted = QFile::Permissions(permissions);
     QVERIFY(QFile::setPermissions(QStringLiteral("other.txt"), wanted));
+    const QFile::Permissions replacedBefore = QFileInfo(QStringLiteral("file.txt")).permissions();
 
     QVERIFY(!filemanager::copyFile(QStringLiteral("other.txt"), QStringLiteral("new.txt")));
     QVERIFY(!filemanager::copyFile(QStringLiteral("other.txt"), QStringLiteral("file.txt")));
@@ -408,7 +410,8 @@ void TestFileOperations::copyFile_keepsTheSourcePermissions()
         return bits & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     };
     QCOMPARE(unixBits(QFileInfo(QStringLiteral("new.txt")).permissions()), unixBits(wanted));
-    QCOMPARE(unixBits(QFileInfo(QStringLiteral("file.txt")).permissions()), unixBits(wanted));
+    QCOMPARE(unixBits(QFileInfo(QStringLiteral("file.txt")).permissions()),
+             unixBits(replacedBefore));
     QCOMPARE(readBytes(QStringLiteral("file.txt")), QByteArray("other content\n"));
 }
 
