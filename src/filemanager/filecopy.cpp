@@ -48,7 +48,7 @@ struct Plan
 };
 
 // Opens the source and looks at the destination; the failure the copy would end in, if any.
-OperationResult prepare(const QString& source, const QString& destination, Plan& plan)
+platform::Outcome prepare(const QString& source, const QString& destination, Plan& plan)
 {
     const QStringList paths{source, destination};
     const auto fail = [&paths](const QString& reason) {
@@ -57,7 +57,7 @@ OperationResult prepare(const QString& source, const QString& destination, Plan&
     if (source.isEmpty() || destination.isEmpty())
         return fail(platform::systemReason(ENOENT));
     // Only a regular file is read, and opening never waits on a named pipe.
-    if (OperationResult refused = platform::openRegularFile(source, plan.input, copyAction())) {
+    if (platform::Outcome refused = platform::openRegularFile(source, plan.input, copyAction())) {
         refused->paths = paths;
         return refused;
     }
@@ -82,7 +82,7 @@ OperationResult prepare(const QString& source, const QString& destination, Plan&
     // Writing the destination would empty the source when both are one file.
     if (target.st_dev == plan.source.st_dev && target.st_ino == plan.source.st_ino)
         return fail(sameFileReason());
-    if (OperationResult refused = platform::refuseNonRegularTarget(destination, copyAction())) {
+    if (platform::Outcome refused = platform::refuseNonRegularTarget(destination, copyAction())) {
         refused->paths = paths;
         return refused;
     }
@@ -173,17 +173,17 @@ QString cancelledReason()
 CopyCheck checkCopy(const QString& source, const QString& destination)
 {
     Plan plan;
-    if (OperationResult refused = prepare(source, destination, plan))
+    if (platform::Outcome refused = prepare(source, destination, plan))
         return CopyCheck{std::move(refused), false};
     return CopyCheck{std::nullopt, plan.exists};
 }
 
-OperationResult copyFile(const QString& source, const QString& destination,
-                         ExistingDestination existing, const CopyProgress& progress)
+platform::Outcome copyFile(const QString& source, const QString& destination,
+                           ExistingDestination existing, const CopyProgress& progress)
 {
     const QStringList paths{source, destination};
     Plan plan;
-    if (OperationResult refused = prepare(source, destination, plan))
+    if (platform::Outcome refused = prepare(source, destination, plan))
         return refused;
     if (plan.exists && existing == ExistingDestination::Keep)
         return platform::Failure{copyAction(), paths, platform::systemReason(EEXIST)};
@@ -208,7 +208,7 @@ CopyCheck checkCopy(const QString& source, const QString& destination)
 {
     const QStringList paths{source, destination};
     QFile input;
-    OperationResult refused = platform::openRegularFile(source, input, copyAction());
+    platform::Outcome refused = platform::openRegularFile(source, input, copyAction());
     if (!refused)
         refused = platform::refuseNonRegularTarget(destination, copyAction());
     if (refused) {
@@ -219,19 +219,19 @@ CopyCheck checkCopy(const QString& source, const QString& destination)
     return CopyCheck{std::nullopt, info.exists() && info.isFile()};
 }
 
-OperationResult copyFile(const QString& source, const QString& destination,
-                         ExistingDestination existing, const CopyProgress& progress)
+platform::Outcome copyFile(const QString& source, const QString& destination,
+                           ExistingDestination existing, const CopyProgress& progress)
 {
     const QStringList paths{source, destination};
     const auto fail = [&paths](const QString& reason) {
         return platform::Failure{copyAction(), paths, reason};
     };
     QFile input;
-    if (OperationResult refused = platform::openRegularFile(source, input, copyAction())) {
+    if (platform::Outcome refused = platform::openRegularFile(source, input, copyAction())) {
         refused->paths = paths;
         return refused;
     }
-    if (OperationResult refused = platform::refuseNonRegularTarget(destination, copyAction())) {
+    if (platform::Outcome refused = platform::refuseNonRegularTarget(destination, copyAction())) {
         refused->paths = paths;
         return refused;
     }

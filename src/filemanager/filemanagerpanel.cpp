@@ -218,7 +218,7 @@ void FileManagerPanel::Command21_Click()
     }
     struct Ending
     {
-        filemanager::OperationResult outcome;
+        platform::Outcome outcome;
         bool cancelled = false;
     };
     const QString name =
@@ -239,7 +239,7 @@ void FileManagerPanel::Command21_Click()
 
 // The typed paths stay after a failure, so that they can be corrected; a copy the user
 // cancelled needs no message.
-void FileManagerPanel::copyEnded(const filemanager::OperationResult& outcome, bool cancelled)
+void FileManagerPanel::copyEnded(const platform::Outcome& outcome, bool cancelled)
 {
     if (!cancelled && reportOutcome(outcome)) {
         Text6->clear();
@@ -254,7 +254,7 @@ void FileManagerPanel::Command22_Click()
     rereadLists();
 }
 
-bool FileManagerPanel::reportOutcome(const filemanager::OperationResult& outcome)
+bool FileManagerPanel::reportOutcome(const platform::Outcome& outcome)
 {
     if (!outcome)
         return true;

@@ -103,7 +103,7 @@ QString systemRename(const QString& oldPath, const QString& newPath)
 
 } // namespace
 
-OperationResult makeFolder(const QString& path)
+platform::Outcome makeFolder(const QString& path)
 {
     std::error_code error;
     const bool made = std::filesystem::create_directory(fileSystemPath(path), error);
@@ -118,7 +118,7 @@ OperationResult makeFolder(const QString& path)
         errorCodeReason(error)};
 }
 
-OperationResult removeEmptyFolder(const QString& path)
+platform::Outcome removeEmptyFolder(const QString& path)
 {
 #ifdef Q_OS_WIN
     // RemoveDirectory refuses files by itself; links to folders are left alone.
@@ -137,7 +137,7 @@ OperationResult removeEmptyFolder(const QString& path)
         reason};
 }
 
-OperationResult deleteFile(const QString& path)
+platform::Outcome deleteFile(const QString& path)
 {
     const QString reason = systemDeleteFile(path);
     if (reason.isEmpty())
@@ -148,7 +148,7 @@ OperationResult deleteFile(const QString& path)
         reason};
 }
 
-OperationResult renameItem(const QString& oldPath, const QString& newPath)
+platform::Outcome renameItem(const QString& oldPath, const QString& newPath)
 {
     const QString reason = systemRename(oldPath, newPath);
     if (reason.isEmpty())

@@ -68,10 +68,10 @@ std::optional<QByteArray> attributeValue(const QByteArray& name, int descriptor,
             return std::nullopt;
         }
         QByteArray value(size, Qt::Uninitialized);
-        const ssize_t got = descriptor >= 0 ? ::fgetxattr(descriptor, attribute, value.data(),
-                                                          size_t(value.size()))
-                                            : ::getxattr(name.constData(), attribute, value.data(),
-                                                         size_t(value.size()));
+        const ssize_t got =
+            descriptor >= 0
+                ? ::fgetxattr(descriptor, attribute, value.data(), size_t(value.size()))
+                : ::getxattr(name.constData(), attribute, value.data(), size_t(value.size()));
         if (got >= 0) {
             value.truncate(got);
             return value;

@@ -130,8 +130,7 @@ int Writer::createSafetyCopy(NewFile& copy) const
 
 WrittenFile Writer::writeInPlace(const struct stat& old)
 {
-    FileDescriptor target(
-        ::open(m_target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor target(::open(m_target.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!target.isOpen())
         return WrittenFile{errno, {}, {}};
     struct stat status = {};

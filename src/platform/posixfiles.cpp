@@ -229,8 +229,8 @@ int NewFile::create(const QByteArray& folder, const QByteArrayView stem, mode_t 
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = hiddenName();
-        const int descriptor = ::open(name.constData(),
-                                      O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        const int descriptor =
+            ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (descriptor >= 0) {
             m_descriptor.reset(descriptor);
             m_name = name;
@@ -245,16 +245,15 @@ int NewFile::create(const QByteArray& folder, const QByteArrayView stem, mode_t 
 // A dot in front hides the name from the folder's lists; the random part makes it free.
 QByteArray NewFile::hiddenName() const
 {
-    return joined(m_folder,
-                  '.' + m_stem + '.' +
-                      QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp");
+    return joined(m_folder, '.' + m_stem + '.' +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
+                                ".tmp");
 }
 
 int NewFile::linkUnder(const QByteArray& name)
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_descriptor.get());
-    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) ==
-                   0
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0
                ? 0
                : errno;
 }

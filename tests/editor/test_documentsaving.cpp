@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/document.h"
 #include "platform/filenames.h"
+#include "platform/filesaving.h"
 #include "platform/regularfile.h"
+#include "platform/workcontrol.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <csignal>
 #include <dirent.h>
@@ -148,6 +151,11 @@ private slots:
     void exactNames_touchOnlyTheFileNamed();
     void changedOnDisk_tellsAnotherProgramsChanges_data();
     void changedOnDisk_tellsAnotherProgramsChanges();
+    void killedSave_leavesTheOldTextAndNoOtherFile_data();
+    void killedSave_leavesTheOldTextAndNoOtherFile();
+    void cancelledSave_leavesTheFileAsItWas_data();
+    void cancelledSave_leavesTheFileAsItWas();
+    void save_tellsItsProgress();
 
 private:
     QByteArray raw(const QByteArray& name) const { return m_folder + '/' + name; }
@@ -268,19 +276,13 @@ void TestDocumentSaving::save_asAUserWhoCantGiveTheOwner_writesInPlace()
     QVERIFY(::chmod(target.constData(), 0666) == 0);
     const struct stat before = statusOf(target);
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        const bool saved = dropped && !editor::writeDocumentFile(platform::decodeFileName(target),
-                                                                 "user's text", "\n")
-                                           .has_value();
-        ::_exit(saved ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    // Nothing is handed over: the file and its folder stay root's.
+    if (!runUnprivileged({}, [&target] {
+            QCOMPARE(
+                editor::writeDocumentFile(platform::decodeFileName(target), "user's text", "\n"),
+                std::nullopt);
+        }))
+        return;
 
     QCOMPARE(readBytesExactly(target), QByteArray("user's text\n"));
     const struct stat after = statusOf(target);
@@ -474,6 +476,103 @@ void TestDocumentSaving::changedOnDisk_tellsAnotherProgramsChanges()
         QCOMPARE(document.saveAs(document.filePath(), "saved text"), std::nullopt);
     }
     QCOMPARE(document.changedOnDisk(), changed);
+}
+
+void TestDocumentSaving::killedSave_leavesTheOldTextAndNoOtherFile_data()
+{
+    QTest::addColumn<bool>("hardLinked"); // written in place, after a safety copy
+    QTest::newRow("replaced by a new file") << false;
+    QTest::newRow("written in place") << true;
+}
+
+// A child process saves a mebibyte and is killed by the system in the middle of writing it
+// (SIGXFSZ at its file size limit), as a crash or a kill -9 would end it.
+void TestDocumentSaving::killedSave_leavesTheOldTextAndNoOtherFile()
+{
+    QFETCH(bool, hardLinked);
+    const QByteArray target = raw("doc.txt");
+    QVERIFY(writeBytesExactly(target, "old text\n"));
+    if (hardLinked)
+        QVERIFY(::link(target.constData(), raw("other name.txt").constData()) == 0);
+    const QList<QByteArray> namesBefore = namesIn(m_folder);
+    const QByteArray text(qsizetype{1} << 20, 'x');
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit = {64 << 10, 64 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        editor::writeDocumentFile(platform::decodeFileName(target), text, "\n");
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ,
+             "the save was not killed while it wrote");
+
+    if (!hardLinked) {
+        QCOMPARE(namesIn(m_folder), namesBefore);
+        QCOMPARE(readBytesExactly(target), QByteArray("old text\n"));
+        return;
+    }
+    // Written over in place, the file is half new; its old text is in the safety copy beside
+    // it, which stays for the user.
+    QList<QByteArray> names = namesIn(m_folder);
+    QCOMPARE(names.size(), namesBefore.size() + 1);
+    for (const QByteArray& name : namesBefore)
+        names.removeOne(name);
+    QVERIFY2(names.first().startsWith(".doc.txt."), names.first().constData());
+    QCOMPARE(readBytesExactly(raw(names.first())), QByteArray("old text\n"));
+}
+
+void TestDocumentSaving::cancelledSave_leavesTheFileAsItWas_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("hardLinked");
+    QTest::newRow("new file") << false << false;
+    QTest::newRow("replaced by a new file") << true << false;
+    QTest::newRow("written in place") << true << true;
+}
+
+void TestDocumentSaving::cancelledSave_leavesTheFileAsItWas()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, hardLinked);
+    const QByteArray target = raw("doc.txt");
+    if (exists)
+        QVERIFY(writeBytesExactly(target, "old text\n"));
+    if (hardLinked)
+        QVERIFY(::link(target.constData(), raw("other name.txt").constData()) == 0);
+    const QList<QByteArray> namesBefore = namesIn(m_folder);
+    platform::WorkControl control;
+    control.cancel();
+    platform::SaveOptions options;
+    options.control = &control;
+
+    const platform::Outcome failure = platform::saveFile(
+        path("doc.txt"), {QByteArrayView("new text\n")}, QStringLiteral("Saving"), options);
+
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->reason, platform::systemReason(ECANCELED));
+    QCOMPARE(namesIn(m_folder), namesBefore);
+    if (exists)
+        QCOMPARE(readBytesExactly(target), QByteArray("old text\n"));
+}
+
+void TestDocumentSaving::save_tellsItsProgress()
+{
+    const QByteArray text(qsizetype{20} << 20, 'x');
+    platform::WorkControl control;
+    platform::SaveOptions options;
+    options.control = &control;
+
+    QCOMPARE(platform::saveFile(path("doc.txt"), {text, "\n"}, QStringLiteral("Saving"), options),
+             std::nullopt);
+
+    QCOMPARE(control.total(), text.size() + 1);
+    QCOMPARE(control.done(), text.size() + 1);
+    QCOMPARE(readBytesExactly(raw("doc.txt")).size(), text.size() + 1);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentSaving)

@@ -5,10 +5,12 @@
 #include "platform/datetime.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/twips.h"
 #include "scripteddialogs.h"
 #include "smallvolume.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <fcntl.h>
 #include <memory>
@@ -628,22 +630,28 @@ void TestFileManagerPanel::copyFile_disablesTheCommandsThatClashUntilItEnds()
     QCOMPARE(readBytes(path(QStringLiteral("c.txt"))), QByteArray("alpha\n"));
 }
 
+// Permission bits stop the user, not root: the copy runs as an unprivileged user.
 void TestFileManagerPanel::copyFile_ontoAReadOnlyFile_isReported()
 {
-    if (::geteuid() == 0)
-        QSKIP("permission bits don't stop root");
     QVERIFY(QFile::setPermissions(path(QStringLiteral("b.txt")), QFile::ReadOwner));
     const DiskTree before = tree();
-    type("Text6", path(QStringLiteral("a.txt")));
-    type("Text7", path(QStringLiteral("b.txt")));
 
-    m_dialogs->answerQuestion(QuestionAnswer::Yes);
+    if (!runUnprivileged({m_dir->path()}, [this] {
+            type("Text6", path(QStringLiteral("a.txt")));
+            type("Text7", path(QStringLiteral("b.txt")));
 
-    copy();
+            // Refused before the question whether to replace it.
+            copy();
 
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    verifyFailureShown({path(QStringLiteral("a.txt")), path(QStringLiteral("b.txt"))});
-    QCOMPARE(box("Text7")->text(), path(QStringLiteral("b.txt")));
+            QVERIFY(m_dialogs->allAnswered());
+            QCOMPARE(m_dialogs->messages().size(), 1);
+            verifyFailureShown({path(QStringLiteral("a.txt")), path(QStringLiteral("b.txt"))});
+            QVERIFY(m_dialogs->messages().first().text.endsWith(
+                platform::asSentence(platform::systemReason(EACCES))));
+            QCOMPARE(box("Text7")->text(), path(QStringLiteral("b.txt")));
+        }))
+        return;
+
     QCOMPARE(tree(), before);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/regularfile.h"
 #include "smallvolume.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,10 +17,9 @@
 #include <QTest>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
-
-using filemanager::OperationResult;
 
 // The commands that take one path and make or remove one item.
 enum class Command
@@ -31,7 +31,7 @@ enum class Command
 };
 Q_DECLARE_METATYPE(Command)
 
-static OperationResult run(Command command, const QString& path)
+static platform::Outcome run(Command command, const QString& path)
 {
     switch (command) {
     case Command::MakeFolder:
@@ -92,6 +92,8 @@ private slots:
     void copyFile_keepsTheHolesOfASparseFile();
     void copyFile_ontoAFullDisk_givesTheSystemsReason();
     void copyFile_pastTheFileSizeLimit_givesTheSystemsReason();
+    void killedCopy_leavesTheOldFileAndNoOtherFile_data();
+    void killedCopy_leavesTheOldFileAndNoOtherFile();
 
 private:
     // "{dir}" in a table row stands for the temporary folder's absolute path.
@@ -162,11 +164,6 @@ static bool writeDataFile(const char* name, qint64 size)
         written = ::write(descriptor, piece.constData(), size_t(length)) == length;
     }
     return ::close(descriptor) == 0 && written;
-}
-
-static bool isRoot()
-{
-    return ::geteuid() == 0;
 }
 
 // Each case starts in a fresh folder, which is also the working folder, holding:
@@ -282,7 +279,7 @@ void TestFileOperations::folderAndFileCommands_changeExactlyTheNamedItem()
     QFETCH(QString, changed);
     DiskTree expected = tree();
 
-    const OperationResult result = run(command, expand(path));
+    const platform::Outcome result = run(command, expand(path));
 
     if (changed.isEmpty()) {
         QVERIFY(result.has_value());
@@ -368,7 +365,7 @@ void TestFileOperations::copyFile_writesTheSourceContent()
     QFETCH(QString, written);
     DiskTree expected = tree();
 
-    const OperationResult result = filemanager::copyFile(expand(source), expand(destination));
+    const platform::Outcome result = filemanager::copyFile(expand(source), expand(destination));
 
     if (written.isEmpty()) {
         QVERIFY(result.has_value());
@@ -427,30 +424,37 @@ void TestFileOperations::copyFile_copiesAFileLargerThanOneChunk()
     QCOMPARE(readBytes(QStringLiteral("other.txt")), content);
 }
 
+// Permission bits stop the user, not root: these run as an unprivileged user.
 void TestFileOperations::copyFile_intoReadOnlyFolder_leavesNothingBehind()
 {
-    if (isRoot())
-        QSKIP("permission bits don't stop root");
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(QStringLiteral("empty"), readOnly));
     const DiskTree before = tree();
 
-    const OperationResult result =
-        filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("empty/copy.txt"));
+    if (!runUnprivileged({m_dir->path()}, [] {
+            const platform::Outcome result =
+                filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("empty/copy.txt"));
+            QVERIFY(result.has_value());
+            QCOMPARE(result->reason, platform::systemReason(EACCES));
+        }))
+        return;
 
-    QFile::setPermissions(QStringLiteral("empty"), readOnly | QFile::WriteOwner);
-    QVERIFY(result.has_value());
     QCOMPARE(tree(), before);
+    QFile::setPermissions(QStringLiteral("empty"), readOnly | QFile::WriteOwner);
 }
 
 void TestFileOperations::copyFile_ontoReadOnlyFile_keepsIt()
 {
-    if (isRoot())
-        QSKIP("permission bits don't stop root");
     QVERIFY(QFile::setPermissions(QStringLiteral("other.txt"), QFile::ReadOwner));
     const DiskTree before = tree();
 
-    QVERIFY(filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("other.txt")));
+    if (!runUnprivileged({m_dir->path()}, [] {
+            const platform::Outcome result =
+                filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("other.txt"));
+            QVERIFY(result.has_value());
+            QCOMPARE(result->reason, platform::systemReason(EACCES));
+        }))
+        return;
 
     QCOMPARE(tree(), before);
 }
@@ -508,7 +512,7 @@ void TestFileOperations::renameItem_movesWithoutReplacing()
     QFETCH(QString, movedTo);
     const DiskTree before = tree();
 
-    const OperationResult result = filemanager::renameItem(expand(oldPath), expand(newPath));
+    const platform::Outcome result = filemanager::renameItem(expand(oldPath), expand(newPath));
 
     DiskTree expected = before;
     if (movedFrom.isEmpty()) {
@@ -542,7 +546,7 @@ void TestFileOperations::renameItem_toAnotherFileSystem_leavesTheItem()
     const DiskTree before = tree();
     const QString target = other.filePath(QStringLiteral("moved.txt"));
 
-    const OperationResult result = filemanager::renameItem(QStringLiteral("other.txt"), target);
+    const platform::Outcome result = filemanager::renameItem(QStringLiteral("other.txt"), target);
 
     QVERIFY(result.has_value());
     QVERIFY(!result->reason.isEmpty());
@@ -587,7 +591,7 @@ void TestFileOperations::fileDate_ofAMissingFile_fails()
 void TestFileOperations::copyFile_missingSource_givesTheSystemsReason()
 {
     const QString destination = m_dir->filePath(QStringLiteral("x"));
-    const OperationResult result =
+    const platform::Outcome result =
         filemanager::copyFile(QStringLiteral("missing.txt"), destination);
 
     QVERIFY(result.has_value());
@@ -710,7 +714,7 @@ void TestFileOperations::commands_onANameThatIsNotUtf8_touchOnlyThatFile()
     const QString folder = decodeFileName(rawName("d"));
     QVERIFY(platform::carriesRawBytes(file));
     DiskTree expected = tree();
-    OperationResult result;
+    platform::Outcome result;
 
     if (command == QStringLiteral("makeFolder")) {
         QVERIFY(::rmdir(rawName("d").constData()) == 0);
@@ -791,7 +795,7 @@ void TestFileOperations::copyFile_ontoADevice_isRefused()
         QVERIFY(::stat(device, &status) == 0 && S_ISCHR(status.st_mode));
         const QString path = QString::fromLatin1(device);
 
-        const OperationResult result = filemanager::copyFile(QStringLiteral("file.txt"), path);
+        const platform::Outcome result = filemanager::copyFile(QStringLiteral("file.txt"), path);
 
         QVERIFY(result.has_value());
         QCOMPARE(result->paths, (QStringList{QStringLiteral("file.txt"), path}));
@@ -804,7 +808,7 @@ void TestFileOperations::copyFile_keepingAnExistingDestination_fails()
 {
     const DiskTree before = tree();
 
-    const OperationResult kept =
+    const platform::Outcome kept =
         filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("other.txt"),
                               filemanager::ExistingDestination::Keep);
     QVERIFY(kept.has_value());
@@ -836,7 +840,7 @@ void TestFileOperations::copyFile_cancelled_leavesNothingBehind()
     const DiskTree before = tree();
     int reports = 0;
 
-    const OperationResult result = filemanager::copyFile(
+    const platform::Outcome result = filemanager::copyFile(
         QStringLiteral("large.bin"), destination, filemanager::ExistingDestination::Replace,
         [&reports, goOnFor](qint64, qint64) { return reports++ < goOnFor; });
 
@@ -852,7 +856,7 @@ void TestFileOperations::copyFile_reportsProgressUpToTheWhole()
     QVERIFY(writeDataFile("large.bin", size));
     QList<qint64> done;
 
-    const OperationResult result = filemanager::copyFile(
+    const platform::Outcome result = filemanager::copyFile(
         QStringLiteral("large.bin"), QStringLiteral("copy.bin"),
         filemanager::ExistingDestination::Replace, [&done, size](qint64 bytes, qint64 total) {
             done.append(total == size ? bytes : -1);
@@ -910,7 +914,7 @@ void TestFileOperations::copyFile_ontoAFullDisk_givesTheSystemsReason()
     QVERIFY(writeDataFile("large.bin", 3 << 20));
     const DiskTree before = tree();
 
-    const OperationResult result =
+    const platform::Outcome result =
         filemanager::copyFile(QStringLiteral("large.bin"), QStringLiteral("volume/target.txt"));
 
     QVERIFY(result.has_value());
@@ -922,7 +926,7 @@ void TestFileOperations::copyFile_pastTheFileSizeLimit_givesTheSystemsReason()
 {
     QVERIFY(writeDataFile("large.bin", 3 << 20));
     const DiskTree before = tree();
-    OperationResult result;
+    platform::Outcome result;
     {
         const FileSizeLimit limit(1 << 20);
         result = filemanager::copyFile(QStringLiteral("large.bin"), QStringLiteral("other.txt"));
@@ -931,6 +935,54 @@ void TestFileOperations::copyFile_pastTheFileSizeLimit_givesTheSystemsReason()
     QVERIFY(result.has_value());
     QCOMPARE(result->reason, platform::systemReason(EFBIG));
     QCOMPARE(tree(), before);
+}
+
+void TestFileOperations::killedCopy_leavesTheOldFileAndNoOtherFile_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("new file") << QStringLiteral("copy.bin");
+    QTest::newRow("existing file") << QStringLiteral("other.txt");
+    QTest::newRow("existing file with a second name, written in place")
+        << QStringLiteral("file.txt");
+}
+
+// A child process copies and is killed by the system in the middle of writing (SIGXFSZ at its
+// file size limit), as a crash or a kill -9 would end it.
+void TestFileOperations::killedCopy_leavesTheOldFileAndNoOtherFile()
+{
+    QFETCH(QString, destination);
+    QVERIFY(writeDataFile("large.bin", 3 << 20));
+    DiskTree before = tree();
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit = {1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        filemanager::copyFile(QStringLiteral("large.bin"), destination);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ,
+             "the copy was not killed while it wrote");
+
+    DiskTree after = tree();
+    if (destination == QLatin1String("file.txt")) {
+        // Written over in place, the file is half new; its old content is in the safety copy
+        // beside it, which stays for the user.
+        QCOMPARE(after.take(QStringLiteral("file.txt")),
+                 after.take(QStringLiteral("hardLink.txt")));
+        const QStringList added = QStringList(after.keys()).filter(QStringLiteral(".file.txt."));
+        QCOMPARE(added.size(), 1);
+        // The copy is the user's own to read ("file 600 ..."); its content is the old one.
+        QCOMPARE(after.take(added.first()).section(QLatin1Char(' '), 2),
+                 before.value(QStringLiteral("file.txt")).section(QLatin1Char(' '), 2));
+        before.remove(QStringLiteral("file.txt"));
+        before.remove(QStringLiteral("hardLink.txt"));
+    }
+    QCOMPARE(after, before);
 }
 
 QTEST_GUILESS_MAIN(TestFileOperations)
