@@ -429,6 +429,10 @@ void TestDocumentSaving::changedOnDisk_tellsAnotherProgramsChanges_data()
     QTest::addColumn<bool>("changed");
     QTest::newRow("untouched") << QStringLiteral("untouched") << false;
     QTest::newRow("written over, same size") << QStringLiteral("written over") << true;
+    QTest::newRow("written over, same size, its time put back (touch -r)")
+        << QStringLiteral("written over, time put back") << true;
+    QTest::newRow("deleted and made again with the same inode, size and time")
+        << QStringLiteral("made again") << true;
     QTest::newRow("appended to") << QStringLiteral("appended to") << true;
     QTest::newRow("replaced by another file of the same size and time")
         << QStringLiteral("replaced") << true;
@@ -463,6 +467,15 @@ void TestDocumentSaving::changedOnDisk_tellsAnotherProgramsChanges()
         timespec later[2] = {before.st_atim, before.st_mtim};
         later[1].tv_sec += 5;
         QVERIFY(::utimensat(AT_FDCWD, target.constData(), later, 0) == 0);
+    } else if (change == QLatin1String("written over, time put back")) {
+        QVERIFY(writeBytesExactly(target, "OLD TEXT\n"));
+        keepTime(target);
+    } else if (change == QLatin1String("made again")) {
+        QVERIFY(::unlink(target.constData()) == 0);
+        QVERIFY(writeBytesExactly(target, "new text\n"));
+        keepTime(target);
+        if (statusOf(target).st_ino != before.st_ino)
+            QSKIP("this file system gave the file made again another inode");
     } else if (change == QLatin1String("appended to")) {
         QVERIFY(writeBytesExactly(target, "old text\nmore\n"));
         keepTime(target);

@@ -96,8 +96,8 @@ bool runUnprivileged(const QStringList& handedOver, const std::function<void()>&
     for (const QString& folder : handedOver) {
         folders.append(platform::encodeFileName(folder));
         if (::nftw(folders.back().constData(), giveToUser, 16, FTW_PHYS) != 0) {
-            QTest::qFail("the test's folder could not be given to the unprivileged user",
-                         __FILE__, __LINE__);
+            QTest::qFail("the test's folder could not be given to the unprivileged user", __FILE__,
+                         __LINE__);
             return false;
         }
     }
@@ -142,8 +142,8 @@ bool runUnprivileged(const QStringList& handedOver, const std::function<void()>&
         how = "did not end within a minute";
     else if (WIFSIGNALED(status))
         how = "was killed by signal " + QByteArray::number(WTERMSIG(status));
-    QTest::qFail(QByteArray("As the unprivileged user, the case " + how + ":\n" + output)
-                     .constData(),
-                 __FILE__, __LINE__);
+    QTest::qFail(
+        QByteArray("As the unprivileged user, the case " + how + ":\n" + output).constData(),
+        __FILE__, __LINE__);
     return false;
 }

@@ -19,4 +19,5 @@
 // that was running before. It must not skip.
 //
 // Returns whether the part ran and passed; call it as `if (!runUnprivileged(...)) return;`.
-[[nodiscard]] bool runUnprivileged(const QStringList& handedOver, const std::function<void()>& part);
+[[nodiscard]] bool runUnprivileged(const QStringList& handedOver,
+                                   const std::function<void()>& part);
