@@ -375,6 +375,19 @@ Ersetzen?</translation>
         <source>Copying %1…</source>
         <translation>%1 wird kopiert …</translation>
     </message>
+    <message>
+        <source>%1 can&apos;t be moved to the trash.
+
+%2
+
+Delete it for good?</source>
+        <extracomment>%1 is the file&apos;s path; %2 the trash&apos;s reason, a sentence.</extracomment>
+        <translation>%1 kann nicht in den Papierkorb verschoben werden.
+
+%2
+
+Endgültig löschen?</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

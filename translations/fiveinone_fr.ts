@@ -375,6 +375,19 @@ Le remplacer&#xa0;?</translation>
         <source>Copying %1…</source>
         <translation>Copie de %1…</translation>
     </message>
+    <message>
+        <source>%1 can&apos;t be moved to the trash.
+
+%2
+
+Delete it for good?</source>
+        <extracomment>%1 is the file&apos;s path; %2 the trash&apos;s reason, a sentence.</extracomment>
+        <translation>%1 ne peut pas être mis à la corbeille.
+
+%2
+
+Le supprimer définitivement&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>

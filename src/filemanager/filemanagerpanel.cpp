@@ -177,7 +177,8 @@ void FileManagerPanel::Command19_Click()
 
 // With no file selected the open folder itself must not be touched, so nothing is done. The
 // file goes to the trash without a question, since it can be brought back from there; only
-// where its drive has no trash does the user decide whether it goes for good.
+// where its drive has no trash, or the trash can't take it, does the user decide whether it
+// goes for good.
 void FileManagerPanel::Command20_Click()
 {
     const QString name = File2->fileName();
@@ -185,15 +186,21 @@ void FileManagerPanel::Command20_Click()
         return;
     const QString path = platform::joinPath(File2->path(), name);
     const filemanager::TrashResult trashed = filemanager::moveFileToTrash(path);
+    QString question;
     if (trashed.noTrash) {
-        if (m_dialogs.question(tr("%1 can't be moved to the trash: its drive has none.\n\n"
-                                  "Delete it for good?")
-                                   .arg(shownPath(path)),
-                               platform::QuestionAnswer::No) == platform::QuestionAnswer::Yes)
-            reportOutcome(filemanager::deleteFile(path));
-    } else {
-        reportOutcome(trashed.failure);
+        question = tr("%1 can't be moved to the trash: its drive has none.\n\n"
+                      "Delete it for good?")
+                       .arg(shownPath(path));
+    } else if (trashed.refusedByTrash) {
+        //: %1 is the file's path; %2 the trash's reason, a sentence.
+        question = tr("%1 can't be moved to the trash.\n\n%2\n\nDelete it for good?")
+                       .arg(shownPath(path), platform::asSentence(trashed.failure->reason));
     }
+    if (question.isEmpty())
+        reportOutcome(trashed.failure);
+    else if (m_dialogs.question(question, platform::QuestionAnswer::No) ==
+             platform::QuestionAnswer::Yes)
+        reportOutcome(filemanager::deleteFile(path));
     rereadLists();
 }
 

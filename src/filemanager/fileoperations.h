@@ -33,6 +33,9 @@ struct TrashResult
     // The file's volume has no trash and none can be made there: the file is untouched, and
     // can only be deleted for good.
     bool noTrash = false;
+    // The trash could not take the file (the failure says why: a name too long for its info
+    // file, a full disk): the file is untouched, and can only be deleted for good.
+    bool refusedByTrash = false;
 };
 TrashResult moveFileToTrash(const QString& path);
 

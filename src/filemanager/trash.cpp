@@ -199,8 +199,11 @@ TrashResult moveFileToTrash(const QString& path)
         return none;
 
     const QByteArray trashedName = claimName(trash, name, infoText(originalInInfo));
-    if (trashedName.isEmpty())
-        return fail(errno);
+    if (trashedName.isEmpty()) {
+        TrashResult refused = fail(errno);
+        refused.refusedByTrash = true;
+        return refused;
+    }
     const int error = platform::renameWithoutReplacing(bytes, trash + "/files/" + trashedName);
     if (error == 0)
         return TrashResult{};

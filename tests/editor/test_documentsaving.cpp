@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/document.h"
+#include "identity.h"
 #include "platform/filenames.h"
 #include "platform/filesaving.h"
 #include "platform/regularfile.h"
@@ -17,10 +18,8 @@
 #include <QTest>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -53,36 +52,6 @@ QList<QByteArray> namesIn(const QByteArray& folder)
     return names;
 }
 
-// An access control list granting user 65534 read, in the system's attribute layout: a version
-// word, then entries of tag, permissions and id.
-QByteArray accessControlList()
-{
-    QByteArray list;
-    const auto add32 = [&list](quint32 value) { list.append(reinterpret_cast<char*>(&value), 4); };
-    const auto entry = [&](quint16 tag, quint16 permissions, quint32 id) {
-        list.append(reinterpret_cast<char*>(&tag), 2);
-        list.append(reinterpret_cast<char*>(&permissions), 2);
-        add32(id);
-    };
-    add32(2);
-    entry(0x01, 6, 0xFFFFFFFF); // owner: rw
-    entry(0x02, 4, 65534);      // user 65534: r
-    entry(0x04, 4, 0xFFFFFFFF); // group: r
-    entry(0x10, 4, 0xFFFFFFFF); // mask: r
-    entry(0x20, 4, 0xFFFFFFFF); // others: r
-    return list;
-}
-
-std::optional<QByteArray> attribute(const QByteArray& name, const char* key)
-{
-    QByteArray value(4096, '\0');
-    const ssize_t size = ::getxattr(name.constData(), key, value.data(), value.size());
-    if (size < 0)
-        return std::nullopt;
-    value.truncate(size);
-    return value;
-}
-
 // Undoes what a case did to the disk or the process, also when the case fails half-way.
 class Undo
 {
@@ -101,35 +70,6 @@ private:
     std::vector<std::function<void()>> m_steps;
 };
 
-bool setImmutable(const QByteArray& folder, bool on)
-{
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(descriptor);
-    return done;
-}
-
-// A limit on the size of any file this process writes; a write beyond it fails with EFBIG
-// rather than ending the process.
-void limitFileSize(Undo& undo, rlim_t bytes)
-{
-    rlimit before = {};
-    ::getrlimit(RLIMIT_FSIZE, &before);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    undo.add([before, previousHandler] {
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, previousHandler);
-    });
-    rlimit limit = before;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
 } // namespace
 
 class TestDocumentSaving : public QObject
@@ -144,6 +84,7 @@ private slots:
     void save_keepsTheFilesIdentity();
     void save_asAUserWhoCantGiveTheOwner_writesInPlace();
     void save_throughALink_writesTheFileItLeadsTo();
+    void save_ofAFileBoundOverAnother_writesThroughTheMount();
     void failedSave_tellsTheSystemsReasonAndKeepsTheFile_data();
     void failedSave_tellsTheSystemsReasonAndKeepsTheFile();
     void save_refusesTargetsThatAreNoRegularFile_data();
@@ -191,6 +132,7 @@ void TestDocumentSaving::save_keepsTheFilesIdentity_data()
     QTest::newRow("access control list") << QStringLiteral("access control list");
     QTest::newRow("another user's file") << QStringLiteral("another user's file");
     QTest::newRow("writable file in a read-only folder") << QStringLiteral("read-only folder");
+    QTest::newRow("file flags") << QStringLiteral("file flags");
 }
 
 void TestDocumentSaving::save_keepsTheFilesIdentity()
@@ -223,12 +165,15 @@ void TestDocumentSaving::save_keepsTheFilesIdentity()
             QSKIP("only root can make another user's file");
         QVERIFY(::chown(target.constData(), 65534, 65534) == 0);
         QVERIFY(::chmod(target.constData(), mode) == 0);
+    } else if (kind == QLatin1String("file flags")) {
+        if (!setFileFlags(target, FS_NODUMP_FL | FS_NOATIME_FL, true))
+            QSKIP("this file system keeps no file flags");
     } else if (kind == QLatin1String("read-only folder")) {
         // Root makes files in any folder it may not write; an immutable folder stops it too.
         if (::geteuid() == 0) {
-            if (!setImmutable(raw("folder"), true))
+            if (!setFileFlags(raw("folder"), FS_IMMUTABLE_FL, true))
                 QSKIP("this file system can't make a folder immutable");
-            undo.add([this] { setImmutable(raw("folder"), false); });
+            undo.add([this] { setFileFlags(raw("folder"), FS_IMMUTABLE_FL, false); });
         } else {
             QVERIFY(::chmod(raw("folder").constData(), 0555) == 0);
             undo.add([this] { ::chmod(raw("folder").constData(), 0755); });
@@ -259,6 +204,9 @@ void TestDocumentSaving::save_keepsTheFilesIdentity()
         QCOMPARE(attribute(target, "system.posix_acl_access"), accessControlList());
     } else if (kind == QLatin1String("read-only folder")) {
         QCOMPARE(after.st_ino, before.st_ino);
+    } else if (kind == QLatin1String("file flags")) {
+        QCOMPARE(fileFlags(target).value_or(0) & (FS_NODUMP_FL | FS_NOATIME_FL),
+                 FS_NODUMP_FL | FS_NOATIME_FL);
     }
 }
 
@@ -302,6 +250,29 @@ void TestDocumentSaving::save_throughALink_writesTheFileItLeadsTo()
     QCOMPARE(namesIn(raw("real")), QList<QByteArray>{"doc.txt"});
 }
 
+// A file bound over another (as containers have /etc/hosts) is a mount point: no file can be
+// renamed over it, so it is written in place, and the file it shows gets the text.
+void TestDocumentSaving::save_ofAFileBoundOverAnother_writesThroughTheMount()
+{
+    Undo undo;
+    QVERIFY(::mkdir(raw("etc").constData(), 0755) == 0);
+    const QByteArray target = raw("etc/hosts");
+    QVERIFY(writeBytesExactly(target, "hidden by the mount\n"));
+    QVERIFY(writeBytesExactly(raw("bound"), "old text\n"));
+    if (::mount(raw("bound").constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("a file can't be bound here (it needs the right to mount)");
+    undo.add([target] { ::umount2(target.constData(), MNT_DETACH); });
+    QCOMPARE(readBytesExactly(target), QByteArray("old text\n"));
+    const QList<QByteArray> namesBefore = namesIn(raw("etc"));
+
+    QCOMPARE(editor::writeDocumentFile(platform::decodeFileName(target), "new text", "\n"),
+             std::nullopt);
+
+    QCOMPARE(readBytesExactly(target), QByteArray("new text\n"));
+    QCOMPARE(readBytesExactly(raw("bound")), QByteArray("new text\n"));
+    QCOMPARE(namesIn(raw("etc")), namesBefore);
+}
+
 void TestDocumentSaving::failedSave_tellsTheSystemsReasonAndKeepsTheFile_data()
 {
     QTest::addColumn<QString>("limit");
@@ -334,9 +305,9 @@ void TestDocumentSaving::failedSave_tellsTheSystemsReasonAndKeepsTheFile()
 
     platform::Outcome failure;
     {
-        Undo limited;
+        std::optional<FileSizeLimit> limited;
         if (!fullDisk)
-            limitFileSize(limited, 64 << 10);
+            limited.emplace(64 << 10);
         failure = editor::writeDocumentFile(platform::decodeFileName(target), text, "\n");
     }
 
@@ -510,19 +481,12 @@ void TestDocumentSaving::killedSave_leavesTheOldTextAndNoOtherFile()
     const QList<QByteArray> namesBefore = namesIn(m_folder);
     const QByteArray text(qsizetype{1} << 20, 'x');
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit = {64 << 10, 64 << 10};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        editor::writeDocumentFile(platform::decodeFileName(target), text, "\n");
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ,
-             "the save was not killed while it wrote");
+    QCOMPARE(killedWritingPast(64 << 10,
+                               [&target, &text] {
+                                   editor::writeDocumentFile(platform::decodeFileName(target), text,
+                                                             "\n");
+                               }),
+             SIGXFSZ);
 
     if (!hardLinked) {
         QCOMPARE(namesIn(m_folder), namesBefore);

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(platform::QuestionAnswer)
 Q_DECLARE_METATYPE(editor::RecoveryCopy)
@@ -221,18 +220,11 @@ void TestRecovery::failedCopy_leavesTheLastWholeCopy()
     larger.text = QByteArray(qsizetype{2} << 20, 'x');
 
     platform::Outcome failure;
-    if (fullDisk) {
+    {
+        std::optional<FileSizeLimit> limited;
+        if (!fullDisk)
+            limited.emplace(1 << 20);
         failure = editor::writeRecoveryCopy(file, larger);
-    } else {
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit before = {};
-        ::getrlimit(RLIMIT_FSIZE, &before);
-        rlimit limit = before;
-        limit.rlim_cur = 1 << 20;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        failure = editor::writeRecoveryCopy(file, larger);
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, handler);
     }
 
     QVERIFY(failure.has_value());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "disktree.h"
 #include "filemanager/fileoperations.h"
+#include "identity.h"
 #include "platform/filenames.h"
 #include "platform/regularfile.h"
 #include "smallvolume.h"
@@ -11,13 +12,14 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -65,8 +67,11 @@ private slots:
     void copyFile_keepsTheSourcePermissions_data();
     void copyFile_keepsTheSourcePermissions();
     void copyFile_copiesAFileLargerThanOneChunk();
-    void copyFile_intoReadOnlyFolder_leavesNothingBehind();
-    void copyFile_ontoReadOnlyFile_keepsIt();
+    void copyFile_ontoAnExistingFile_keepsItsIdentity_data();
+    void copyFile_ontoAnExistingFile_keepsItsIdentity();
+    void copyFile_ontoAFileBoundOverAnother_writesThroughTheMount();
+    void copyFile_whereTheUserMayNotWrite_leavesEverything_data();
+    void copyFile_whereTheUserMayNotWrite_leavesEverything();
     void renameItem_movesWithoutReplacing_data();
     void renameItem_movesWithoutReplacing();
     void renameItem_toAnotherFileSystem_leavesTheItem();
@@ -79,6 +84,7 @@ private slots:
     void moveFileToTrash_makesAMissingHomeTrash();
     void moveFileToTrash_onAnotherVolume_usesThatVolumesTrash();
     void moveFileToTrash_whereNoTrashCanBeMade_touchesNothing();
+    void moveFileToTrash_ofANameTooLongForTheTrash_touchesNothing();
     void commands_onANameThatIsNotUtf8_touchOnlyThatFile_data();
     void commands_onANameThatIsNotUtf8_touchOnlyThatFile();
 
@@ -122,32 +128,6 @@ std::unique_ptr<SmallVolume> TestFileOperations::mountVolume(const QByteArray& s
         return nullptr;
     return volume;
 }
-
-// Runs with a limit on the size of a file this process may write; a write past it fails
-// (EFBIG) rather than raising a signal.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_before = {};
-    void (*m_handler)(int) = nullptr;
-};
 
 // A file of `size` bytes of data, written by pieces that differ, so that a copy that skips,
 // repeats or shifts a piece shows.
@@ -424,33 +404,115 @@ void TestFileOperations::copyFile_copiesAFileLargerThanOneChunk()
     QCOMPARE(readBytes(QStringLiteral("other.txt")), content);
 }
 
-// Permission bits stop the user, not root: these run as an unprivileged user.
-void TestFileOperations::copyFile_intoReadOnlyFolder_leavesNothingBehind()
+void TestFileOperations::copyFile_ontoAnExistingFile_keepsItsIdentity_data()
 {
-    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
-    QVERIFY(QFile::setPermissions(QStringLiteral("empty"), readOnly));
-    const DiskTree before = tree();
-
-    if (!runUnprivileged({m_dir->path()}, [] {
-            const platform::Outcome result =
-                filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("empty/copy.txt"));
-            QVERIFY(result.has_value());
-            QCOMPARE(result->reason, platform::systemReason(EACCES));
-        }))
-        return;
-
-    QCOMPARE(tree(), before);
-    QFile::setPermissions(QStringLiteral("empty"), readOnly | QFile::WriteOwner);
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"mode", "hard link", "user attribute", "access control list",
+                             "another user's file", "file flags"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
-void TestFileOperations::copyFile_ontoReadOnlyFile_keepsIt()
+// The file that gets the copy stays itself, as Save Changes keeps a document: the copy only
+// replaces its content.
+void TestFileOperations::copyFile_ontoAnExistingFile_keepsItsIdentity()
 {
-    QVERIFY(QFile::setPermissions(QStringLiteral("other.txt"), QFile::ReadOwner));
+    QFETCH(QString, kind);
+    QVERIFY(writeBytes(QStringLiteral("kept.txt"), "old\n"));
+    QVERIFY(::chmod("kept.txt", 0660) == 0);
+    if (kind == QLatin1String("hard link")) {
+        QVERIFY(::link("kept.txt", "second name.txt") == 0);
+    } else if (kind == QLatin1String("user attribute")) {
+        if (::setxattr("kept.txt", "user.origin", "scanner", 7, 0) != 0)
+            QSKIP("this file system keeps no user attributes");
+    } else if (kind == QLatin1String("access control list")) {
+        const QByteArray list = accessControlList();
+        if (::setxattr("kept.txt", "system.posix_acl_access", list.constData(), size_t(list.size()),
+                       0) != 0)
+            QSKIP("this file system keeps no access control lists");
+    } else if (kind == QLatin1String("another user's file")) {
+        if (::geteuid() != 0)
+            QSKIP("only root can make another user's file");
+        QVERIFY(::chown("kept.txt", 65534, 2) == 0);
+    } else if (kind == QLatin1String("file flags")) {
+        if (!setFileFlags("kept.txt", FS_NODUMP_FL, true))
+            QSKIP("this file system keeps no file flags");
+    }
+    const QByteArray target = "kept.txt";
+    struct stat before = {};
+    QVERIFY(::stat(target.constData(), &before) == 0);
+    const std::optional<QByteArray> list = attribute(target, "system.posix_acl_access");
+    DiskTree expected = tree();
+    expected.insert(QStringLiteral("kept.txt"),
+                    QStringLiteral("file %1 ").arg(before.st_mode & 07777, 0, 8) +
+                        QString::fromLatin1(QByteArray("file content\n").toHex()));
+    if (kind == QLatin1String("hard link"))
+        expected.insert(QStringLiteral("second name.txt"),
+                        expected.value(QStringLiteral("kept.txt")));
+
+    const platform::Outcome result =
+        filemanager::copyFile(QStringLiteral("file.txt"), platform::decodeFileName(target));
+
+    QVERIFY2(!result, qPrintable(result ? result->reason : QString()));
+    QCOMPARE(tree(), expected);
+    struct stat status = {};
+    QVERIFY(::stat(target.constData(), &status) == 0);
+    QCOMPARE(status.st_mode, before.st_mode);
+    QCOMPARE(status.st_uid, before.st_uid);
+    QCOMPARE(status.st_gid, before.st_gid);
+    QCOMPARE(attribute(target, "system.posix_acl_access"), list);
+    if (kind == QLatin1String("hard link"))
+        QCOMPARE(status.st_ino, before.st_ino);
+    else if (kind == QLatin1String("user attribute"))
+        QCOMPARE(attribute(target, "user.origin"), QByteArray("scanner"));
+    else if (kind == QLatin1String("file flags"))
+        QCOMPARE(fileFlags(target).value_or(0) & FS_NODUMP_FL, FS_NODUMP_FL);
+}
+
+// A file bound over another is a mount point, which no file can be renamed over: the copy
+// goes into the file it shows, in place.
+void TestFileOperations::copyFile_ontoAFileBoundOverAnother_writesThroughTheMount()
+{
+    QVERIFY(writeBytes(QStringLiteral("mount point.txt"), "hidden by the mount\n"));
+    if (::mount("other.txt", "mount point.txt", nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("a file can't be bound here (it needs the right to mount)");
+
+    const platform::Outcome result =
+        filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("mount point.txt"));
+
+    const QByteArray shown = readBytes(QStringLiteral("mount point.txt"));
+    const DiskTree mounted = tree();
+    QVERIFY(::umount2("mount point.txt", MNT_DETACH) == 0);
+    QVERIFY2(!result, qPrintable(result ? result->reason : QString()));
+    QCOMPARE(shown, QByteArray("file content\n"));
+    QCOMPARE(readBytes(QStringLiteral("other.txt")), QByteArray("file content\n"));
+    QCOMPARE(readBytes(QStringLiteral("mount point.txt")), QByteArray("hidden by the mount\n"));
+    // Nothing was left beside the mount point while it was written.
+    QCOMPARE(QStringList(mounted.keys()), QStringList(tree().keys()));
+}
+
+void TestFileOperations::copyFile_whereTheUserMayNotWrite_leavesEverything_data()
+{
+    QTest::addColumn<QString>("readOnly");
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("into a read-only folder")
+        << QStringLiteral("empty") << QStringLiteral("empty/copy.txt");
+    QTest::newRow("onto a read-only file")
+        << QStringLiteral("other.txt") << QStringLiteral("other.txt");
+}
+
+// Permission bits stop the user, not root: the copy runs as an unprivileged user.
+void TestFileOperations::copyFile_whereTheUserMayNotWrite_leavesEverything()
+{
+    QFETCH(QString, readOnly);
+    QFETCH(QString, destination);
+    const QFileInfo item(readOnly);
+    QVERIFY(QFile::setPermissions(readOnly, item.isDir() ? QFile::ReadOwner | QFile::ExeOwner
+                                                         : QFile::ReadOwner));
     const DiskTree before = tree();
 
-    if (!runUnprivileged({m_dir->path()}, [] {
+    if (!runUnprivileged({m_dir->path()}, [&destination] {
             const platform::Outcome result =
-                filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("other.txt"));
+                filemanager::copyFile(QStringLiteral("file.txt"), destination);
             QVERIFY(result.has_value());
             QCOMPARE(result->reason, platform::systemReason(EACCES));
         }))
@@ -685,6 +747,26 @@ void TestFileOperations::moveFileToTrash_whereNoTrashCanBeMade_touchesNothing()
     QVERIFY(result.noTrash);
     QVERIFY(!result.failure);
     QCOMPARE(tree(), before);
+}
+
+// The info file beside a trashed file is named after it with ".trashinfo" added: for a name of
+// the longest length the system allows there is no info file, and the trash refuses it.
+void TestFileOperations::moveFileToTrash_ofANameTooLongForTheTrash_touchesNothing()
+{
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".txt");
+    QVERIFY(writeBytes(name, "kept\n"));
+    const DiskTree before = tree();
+
+    const filemanager::TrashResult result = filemanager::moveFileToTrash(name);
+
+    QVERIFY(result.refusedByTrash);
+    QVERIFY(!result.noTrash);
+    QVERIFY(result.failure.has_value());
+    QCOMPARE(result.failure->reason, platform::systemReason(ENAMETOOLONG));
+    QCOMPARE(tree(), before);
+    QVERIFY(QDir(trashFolder() + QStringLiteral("/info"))
+                .entryList(QDir::Files | QDir::Hidden)
+                .isEmpty());
 }
 
 void TestFileOperations::commands_onANameThatIsNotUtf8_touchOnlyThatFile_data()
@@ -954,19 +1036,11 @@ void TestFileOperations::killedCopy_leavesTheOldFileAndNoOtherFile()
     QVERIFY(writeDataFile("large.bin", 3 << 20));
     DiskTree before = tree();
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit = {1 << 20, 1 << 20};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        filemanager::copyFile(QStringLiteral("large.bin"), destination);
-        ::_exit(0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ,
-             "the copy was not killed while it wrote");
+    QCOMPARE(killedWritingPast(1 << 20,
+                               [&destination] {
+                                   filemanager::copyFile(QStringLiteral("large.bin"), destination);
+                               }),
+             SIGXFSZ);
 
     DiskTree after = tree();
     if (destination == QLatin1String("file.txt")) {
