@@ -820,5 +820,20 @@ Try &apos;%1 --help&apos;.</source>
         <translation>%1&#xa0;: %2
 Saisissez «&#xa0;%1 --help&#xa0;» pour plus d’informations.</translation>
     </message>
+    <message>
+        <source>The working folder can&apos;t be found (%1), so no path relative to it can be opened.</source>
+        <extracomment>%1 is the system&apos;s reason, a fragment without a full stop.</extracomment>
+        <translation>Le dossier de travail est introuvable (%1)&#xa0;; aucun chemin relatif à ce dossier ne peut donc être ouvert.</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3</source>
+        <extracomment>%1 is the program&apos;s command, fiveinone; %2 the path as given; %3 why it is refused.</extracomment>
+        <translation>%1&#xa0;: %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>The working folder lies deeper than the system can name in a path (%1 bytes with the file&apos;s name, of at most %2), so no path relative to it can be opened. Start the program from a folder higher up.</source>
+        <extracomment>%1 and %2 are numbers of bytes.</extracomment>
+        <translation>Le dossier de travail est plus profond que ce que le système peut nommer dans un chemin (%1&#xa0;octets avec le nom du fichier, pour %2 au plus)&#xa0;; aucun chemin relatif à ce dossier ne peut donc être ouvert. Lancez le programme depuis un dossier situé plus haut.</translation>
+    </message>
 </context>
 </TS>
