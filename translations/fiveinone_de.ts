@@ -375,6 +375,19 @@ Ersetzen?</translation>
         <source>Copying %1…</source>
         <translation>%1 wird kopiert …</translation>
     </message>
+    <message>
+        <source>%1 can&apos;t be moved to the trash.
+
+%2
+
+Delete it for good?</source>
+        <extracomment>%1 is the file&apos;s path; %2 the trash&apos;s reason, a sentence.</extracomment>
+        <translation>%1 kann nicht in den Papierkorb verschoben werden.
+
+%2
+
+Endgültig löschen?</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -806,6 +819,21 @@ Try &apos;%1 --help&apos;.</source>
         <source>%1: there is no display to show the window on</source>
         <extracomment>%1 is the program&apos;s command, fiveinone.</extracomment>
         <translation>%1: Kein Display gefunden, auf dem das Fenster angezeigt werden kann</translation>
+    </message>
+    <message>
+        <source>The working folder can&apos;t be found (%1), so no path relative to it can be opened.</source>
+        <extracomment>%1 is the system&apos;s reason, a fragment without a full stop.</extracomment>
+        <translation>Der Arbeitsordner ist nicht auffindbar (%1), daher lässt sich kein Pfad relativ zu ihm öffnen.</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3</source>
+        <extracomment>%1 is the program&apos;s command, fiveinone; %2 the path as given; %3 why it is refused.</extracomment>
+        <translation>%1: %2: %3</translation>
+    </message>
+    <message>
+        <source>The working folder lies deeper than the system can name in a path (%1 bytes with the file&apos;s name, of at most %2), so no path relative to it can be opened. Start the program from a folder higher up.</source>
+        <extracomment>%1 and %2 are numbers of bytes.</extracomment>
+        <translation>Der Arbeitsordner liegt tiefer, als das System in einem Pfad benennen kann (%1 Bytes mit dem Dateinamen, höchstens %2), daher lässt sich kein Pfad relativ zu ihm öffnen. Starten Sie das Programm aus einem weiter oben liegenden Ordner.</translation>
     </message>
 </context>
 </TS>

@@ -375,6 +375,19 @@ Le remplacer&#xa0;?</translation>
         <source>Copying %1…</source>
         <translation>Copie de %1…</translation>
     </message>
+    <message>
+        <source>%1 can&apos;t be moved to the trash.
+
+%2
+
+Delete it for good?</source>
+        <extracomment>%1 is the file&apos;s path; %2 the trash&apos;s reason, a sentence.</extracomment>
+        <translation>%1 ne peut pas être mis à la corbeille.
+
+%2
+
+Le supprimer définitivement&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -806,6 +819,21 @@ Saisissez «&#xa0;%1 --help&#xa0;» pour plus d’informations.</translation>
         <source>%1: there is no display to show the window on</source>
         <extracomment>%1 is the program&apos;s command, fiveinone.</extracomment>
         <translation>%1&#xa0;: aucun écran disponible pour afficher la fenêtre</translation>
+    </message>
+    <message>
+        <source>The working folder can&apos;t be found (%1), so no path relative to it can be opened.</source>
+        <extracomment>%1 is the system&apos;s reason, a fragment without a full stop.</extracomment>
+        <translation>Le dossier de travail est introuvable (%1)&#xa0;; aucun chemin relatif à ce dossier ne peut donc être ouvert.</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3</source>
+        <extracomment>%1 is the program&apos;s command, fiveinone; %2 the path as given; %3 why it is refused.</extracomment>
+        <translation>%1&#xa0;: %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>The working folder lies deeper than the system can name in a path (%1 bytes with the file&apos;s name, of at most %2), so no path relative to it can be opened. Start the program from a folder higher up.</source>
+        <extracomment>%1 and %2 are numbers of bytes.</extracomment>
+        <translation>Le dossier de travail est plus profond que ce que le système peut nommer dans un chemin (%1&#xa0;octets avec le nom du fichier, pour %2 au plus)&#xa0;; aucun chemin relatif à ce dossier ne peut donc être ouvert. Lancez le programme depuis un dossier situé plus haut.</translation>
     </message>
 </context>
 </TS>

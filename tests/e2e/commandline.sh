@@ -6,7 +6,9 @@
 # In a real window (Xvfb, openbox, the accessibility tree): "fiveinone a.txt" opens the text in
 # the editor, browsed to and picked, with "Save Changes" shown; "fiveinone b.jpg" shows the
 # picture in the image viewer; "fiveinone some/folder" opens the folder in the file manager;
-# a missing path is told on standard error and in a message box, and the program goes on.
+# a missing path is told on standard error and in a message box, and the program goes on; a
+# name that is not UTF-8 opens that very file, not its namesake; in a working folder deeper than
+# a path can name, a relative path is refused with a message.
 #
 # Usage: commandline.sh PROGRAM POINTS_HELPER WINDOW_GRAB ACCESSIBLE_PY VERSION
 # Exits 77 (skipped) when Xvfb, openbox, xdotool, cjpeg, the D-Bus daemon or Python's AT-SPI
@@ -127,7 +129,39 @@ xdotool key Return
 wait_until "after the message a.txt is opened" shows_text_containing "Document text" "Bread"
 stop_program
 
+# A name that is not UTF-8, beside its namesake: the exact bytes open that file, not the other.
+raw_name=$'caf\xff.txt'
+printf 'raw bytes\n' >"$day/$raw_name"
+printf 'the namesake\n' >"$day/caf"$'\xef\xbf\xbd'".txt"
+start_program "$raw_name"
+wait_until "the editing box holds the text of the file named by its bytes" \
+  shows_text_containing "Document text" "raw bytes"
+shows_text_containing "Document text" "namesake" && fail "the namesake was opened"
+stop_program
+
+# A working folder deeper than a path can name: a relative path is refused, told on standard
+# error and in a message box, and nothing else is opened (as the root's file would be).
+deep=$day
+for _ in $(seq 25); do deep="$deep/$(printf 'd%.0s' $(seq 200))"; done
+go_to_folder "$day"
+for _ in $(seq 25); do
+  mkdir "$(printf 'd%.0s' $(seq 200))" && cd "$(printf 'd%.0s' $(seq 200))"
+done
+printf 'deep notes\n' >notes.txt
+go_to_folder "$work"
+program_folder=$deep
+start_program notes.txt
+wait_until "a message box says the working folder lies too deep" \
+  dialog_says "The working folder lies deeper than the system can name in a path"
+grep -qF "fiveinone: notes.txt: The working folder lies deeper" "$work/program.log" ||
+  fail "standard error does not tell of the refused notes.txt"
+shows_text_containing "Document text" "notes" && fail "a file was opened for the refused path"
+stop_program
+program_folder=$day
+
 echo "PASS: --help and --version exit 0 with no display, an unknown option exits 1 with and" \
   "without a display, and a good line without one exits 1 with the reason;" \
   "a.txt opens in the editor, b.jpg in the image viewer, some/folder in the file manager;" \
-  "a missing path is told on standard error and in a message box"
+  "a missing path is told on standard error and in a message box; a name that is not UTF-8" \
+  "opens that file and not its namesake; a relative path in a working folder too deep to" \
+  "name is refused"

@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "scripteddialogs.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -782,18 +783,28 @@ void TestEditorPanel::failedSave_tellsWhyAndWritesNothing()
     QFETCH(QString, folder);
     QFETCH(QString, name);
     QFETCH(bool, needsPermissions);
-    if (needsPermissions && geteuid() == 0)
-        QSKIP("permission bits do not stop root");
     QVERIFY(QFile::setPermissions(path(QStringLiteral("a.txt")), QFileDevice::ReadOwner));
-    QTest::keyClicks(text1(), QStringLiteral("typed"));
-    click("Command4");
-    replaceText("Text3", path(folder));
-    replaceText("Text2", name);
-    click("Command5");
-    verifyFailureShown(platform::joinPath(path(folder), name));
+    const auto save = [&] {
+        // Saving over the existing file asks first.
+        if (needsPermissions)
+            m_dialogs->answerQuestion(platform::QuestionAnswer::Yes);
+        QTest::keyClicks(text1(), QStringLiteral("typed"));
+        click("Command4");
+        replaceText("Text3", path(folder));
+        replaceText("Text2", name);
+        click("Command5");
+        verifyFailureShown(platform::joinPath(path(folder), name));
+        QCOMPARE(boxBytes(), QByteArray("typed"));
+    };
+    // The read-only file's refusal is the user's: root would write it all the same.
+    if (needsPermissions) {
+        if (!runUnprivileged({m_dir->path()}, save))
+            return;
+    } else {
+        save();
+    }
     QCOMPARE(readBytes(path(QStringLiteral("a.txt"))), QByteArray("alpha\r\n"));
     QVERIFY(QFileInfo(path(QStringLiteral("sub"))).isDir());
-    QCOMPARE(boxBytes(), QByteArray("typed"));
 }
 
 void TestEditorPanel::failedSaveChanges_keepsTheButton()

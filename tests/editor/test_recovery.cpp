@@ -4,7 +4,9 @@
 #include "editor/recovery.h"
 #include "lists/lists.h"
 #include "platform/filenames.h"
+#include "platform/regularfile.h"
 #include "scripteddialogs.h"
+#include "smallvolume.h"
 #include "testhelpers.h"
 
 #include <csignal>
@@ -70,6 +72,8 @@ private slots:
     void copy_comesBackAsItWasWritten();
     void copy_refusesWhatIsNotAWholeCopy_data();
     void copy_refusesWhatIsNotAWholeCopy();
+    void failedCopy_leavesTheLastWholeCopy_data();
+    void failedCopy_leavesTheLastWholeCopy();
     void leftCopies_areThoseOfProgramsThatEnded();
     void standardFolder_isInTheUsersStateFolder_data();
     void standardFolder_isInTheUsersStateFolder();
@@ -142,7 +146,8 @@ void TestRecovery::copy_comesBackAsItWasWritten_data()
     opened.record.utf8 = false;
     opened.record.lineEnd = editor::LineEnd::Lf;
     opened.record.endsWithLineEnd = false;
-    opened.record.fileState = platform::FileState{66306, 1234567, 42, 1767225600123456789};
+    opened.record.fileState =
+        platform::FileState{66306, 1234567, 42, 1767225600123456789, 1767225601987654321};
     opened.boxUtf8 = false;
     opened.text = QByteArray("caf\xe9\n\0\r\nend", 11);
     QTest::newRow("8-bit file with an exact name") << opened;
@@ -189,6 +194,49 @@ void TestRecovery::copy_refusesWhatIsNotAWholeCopy()
     QVERIFY(writeBytes(file, bytes));
     editor::RecoveryCopy read;
     QVERIFY(editor::readRecoveryCopy(file, read).has_value());
+}
+
+void TestRecovery::failedCopy_leavesTheLastWholeCopy_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // otherwise past the file size limit
+    QTest::newRow("file size limit") << false;
+    QTest::newRow("full disk") << true;
+}
+
+// The system takes the bytes into its cache and refuses them only when they are handed on: the
+// copy that could not be written whole never takes the last whole one's place.
+void TestRecovery::failedCopy_leavesTheLastWholeCopy()
+{
+    QFETCH(bool, fullDisk);
+    QVERIFY(QDir().mkpath(state()));
+    std::unique_ptr<SmallVolume> volume;
+    if (fullDisk) {
+        volume = std::make_unique<SmallVolume>(state(), "1m");
+        if (!volume->mounted())
+            QSKIP("no right to mount a volume of the test's own");
+    }
+    const QString file = state() + QStringLiteral("/x.recovery");
+    editor::RecoveryCopy whole;
+    whole.text = "the last whole copy";
+    QCOMPARE(editor::writeRecoveryCopy(file, whole), std::nullopt);
+    editor::RecoveryCopy larger;
+    larger.text = QByteArray(qsizetype{2} << 20, 'x');
+
+    platform::Outcome failure;
+    {
+        std::optional<FileSizeLimit> limited;
+        if (!fullDisk)
+            limited.emplace(1 << 20);
+        failure = editor::writeRecoveryCopy(file, larger);
+    }
+
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->reason, platform::systemReason(fullDisk ? ENOSPC : EFBIG));
+    editor::RecoveryCopy read;
+    QCOMPARE(editor::readRecoveryCopy(file, read), std::nullopt);
+    QCOMPARE(read.text, whole.text);
+    QCOMPARE(QDir(state()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("x.recovery")});
 }
 
 // A copy whose program was killed is left for the next start; one whose program still runs

@@ -111,12 +111,23 @@ click() {
 }
 type_text() { xdotool type --delay 20 -- "$1"; }
 
+# Changes the working folder one name at a time, so that a folder deeper than the system can
+# name in one path is reached too.
+go_to_folder() {
+  local part parts
+  IFS=/ read -r -a parts <<<"$1"
+  if [ "${1:0:1}" = / ]; then cd / || return 1; fi
+  for part in "${parts[@]}"; do
+    if [ -n "$part" ]; then cd -- "$part" || return 1; fi
+  done
+}
+
 start_program() {
   local back=$PWD
-  if [ -n "$program_folder" ]; then cd "$program_folder" || fail "no folder $program_folder"; fi
+  if [ -n "$program_folder" ]; then go_to_folder "$program_folder" || fail "no folder $program_folder"; fi
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_in_own_group "${program:?}" "$@" >>"$work/program.log" 2>&1
   program_group=${process_groups[-1]}
-  cd "$back" || fail "no folder $back"
+  go_to_folder "$back" || fail "no folder $back"
   window=""
   wait_until "the main window of \"fiveinone${*:+ $*}\" is mapped" find_window
 }
