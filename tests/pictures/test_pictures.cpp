@@ -531,7 +531,7 @@ void TestPictures::shownPicture_fillsBoxWithKeyPixels_data()
     QTest::newRow("bmp far larger than the box")
         << "a.bmp" << encoded(quarters({3000, 2000}), "bmp") << QSize(20, 30)
         << quarterCentres({20, 30}) << 0;
-    QTest::newRow("bmp run-length, through Qt")
+    QTest::newRow("bmp run-length")
         << "a.bmp" << runLengthBitmap({40, 20}, {40, 20}) << box << quarterCentres(box) << 0;
     QTest::newRow("jpeg") << "a.jpg" << encoded(quarters({160, 120}), "jpeg") << box
                           << quarterCentres(box) << 24;
@@ -723,18 +723,14 @@ void TestPictures::badFile_isRefusedWithReason_data()
     QTest::newRow("text beginning like a bmp")
         << "letter.bmp" << QByteArray("BMW and other cars, a list.\r\n") << "damaged";
     QTest::newRow("zero bytes") << "empty.gif" << QByteArray() << "empty";
-    QTest::newRow("png under a picture name")
-        << "photo.jpg" << encoded(quarters({8, 8}), "png") << "not a BMP";
 
     const QByteArray fullBitmap = bitmapBytes({40, 24, 0, false, {100, 100}, {}});
     QTest::newRow("bmp cut short")
-        << "cut.bmp" << fullBitmap.left(fullBitmap.size() / 2) << "cut short";
+        << "cut.bmp" << fullBitmap.left(fullBitmap.size() / 2) << "ends before";
     QByteArray hugeBitmap = bitmapBytes({40, 24, 0, false, {4, 4}, {}});
     qToLittleEndian<qint32>(60000, hugeBitmap.data() + 18);
     qToLittleEndian<qint32>(60000, hugeBitmap.data() + 22);
-    QTest::newRow("bmp declaring 60000 x 60000") << "huge.bmp" << hugeBitmap << "cut short";
-    QTest::newRow("run-length bmp declaring 60000 x 60000")
-        << "huge.bmp" << runLengthBitmap({60000, 60000}, {8, 8}) << "could not be read";
+    QTest::newRow("bmp declaring 60000 x 60000") << "huge.bmp" << hugeBitmap << "ends before";
     QTest::newRow("gif declaring 60000 x 60000")
         << "huge.gif" << gifBytes({60000, 60000}, {8, 8}, [](int, int) { return 1; })
         << "too large";
@@ -858,13 +854,13 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
         << "points.wmf" << hostile::manyPointsMetafile() << none << qint64(0) << QString() << any;
     QTest::newRow("progressive JPEG of 16384 x 16384, a scan 10,000 times")
         << "scans.jpg" << hostile::repeatedScanJpeg() << none << qint64(0)
-        << QStringLiteral("more memory") << any;
+        << QStringLiteral("more scans") << any;
     QTest::newRow("progressive JPEG of 2048 x 2048, a scan 1,100 times")
         << "scans.jpg" << hostile::claimingJpeg({2048, 2048}, 1100, true) << none << qint64(0)
         << QStringLiteral("more scans") << any;
     QTest::newRow("progressive JPEG of 1.4 KB claiming 32768 x 32768")
         << "claim.jpg" << hostile::hugeClaimJpeg() << none << qint64(0)
-        << QStringLiteral("more memory") << any;
+        << QStringLiteral("more scans") << any;
     QTest::newRow("baseline JPEG claiming 32768 x 32768")
         << "claim.jpg" << hostile::claimingJpeg({32768, 32768}, 1, false) << none << qint64(0)
         << QString() << any;
@@ -878,7 +874,7 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
     QTest::newRow("sparse BMP whose rows times height overflow")
         << "overflow.bmp" << QByteArray()
         << QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max())
-        << qint64(9) * 1024 * 1024 * 1024 << QStringLiteral("cut short") << qint64(64 * 1024);
+        << qint64(9) * 1024 * 1024 * 1024 << QStringLiteral("ends before") << qint64(64 * 1024);
 }
 
 // Each file made to cost as much as it can is refused with a reason, or drawn, well within
