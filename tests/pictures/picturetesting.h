@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the picture tests share: pictures encoded by Qt's writers, colour comparisons, the
+// reason of a refusal, and the memory and reading a load took.
+
+#include "pictures/pictures.h"
+#include "testhelpers.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QPoint>
+#include <QString>
+#include <sys/resource.h>
+
+namespace picturetesting {
+
+using namespace testpictures;
+
+// The palette index of quarters() at a pixel: red, green, blue, yellow.
+inline int quarterIndex(const QSize& size, int x, int y)
+{
+    return (y >= size.height() / 2 ? 2 : 0) + (x >= size.width() / 2 ? 1 : 0);
+}
+
+inline constexpr QRgb quarterColours[4] = {red, green, blue, yellow};
+
+inline QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        qFatal("Qt has no %s writer", format);
+    return bytes;
+}
+
+inline QImage filled(const QSize& size, QRgb colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+inline bool near(QRgb actual, QRgb expected, int tolerance)
+{
+    return qAbs(qRed(actual) - qRed(expected)) <= tolerance &&
+           qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+           qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+inline QString colourText(QRgb colour)
+{
+    return QStringLiteral("(%1, %2, %3, alpha %4)")
+        .arg(qRed(colour))
+        .arg(qGreen(colour))
+        .arg(qBlue(colour))
+        .arg(qAlpha(colour));
+}
+
+inline QString reasonOf(const pictures::Picture& picture)
+{
+    return picture.failure ? picture.failure->reason : QString();
+}
+
+using KeyPixels = QList<QPair<QPoint, QRgb>>;
+
+// The quarters' centres in a box of the given size.
+inline KeyPixels quarterCentres(const QSize& box)
+{
+    const int left = box.width() / 4;
+    const int right = box.width() * 3 / 4;
+    const int top = box.height() / 4;
+    const int bottom = box.height() * 3 / 4;
+    return {{{left, top}, red},
+            {{right, top}, green},
+            {{left, bottom}, blue},
+            {{right, bottom}, yellow}};
+}
+
+// Where the picture differs from the key pixels by more than the tolerance, or empty.
+inline QString keyPixelsDiffer(const QImage& image, const KeyPixels& expected, int tolerance)
+{
+    for (const auto& [point, colour] : expected) {
+        const QRgb actual = image.pixel(point);
+        if (!near(actual, colour, tolerance))
+            return QStringLiteral("at %1, %2: %3, expected %4")
+                .arg(point.x())
+                .arg(point.y())
+                .arg(colourText(actual), colourText(colour));
+    }
+    return {};
+}
+
+// The bytes this process has read from files so far (Linux), or -1.
+inline qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The most memory this process has held so far.
+inline long peakMemoryKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace picturetesting
