@@ -70,9 +70,9 @@ Picture readBitmapForBox(QFile& file, const QSize& boxSize, platform::WorkContro
     QByteArrayView headers = QByteArrayView(head).sliced(fileHeaderSize);
     if (givenOffset != 0)
         headers = headers.first(qBound<qint64>(0, givenOffset - fileHeaderSize, headers.size()));
-    const dib::Parsed parsed = dib::parseHeader(headers, dib::ColorTable::Colors,
-                                                givenOffset != 0 ? dib::TableLength::UpToEnd
-                                                                 : dib::TableLength::Declared);
+    const dib::Parsed parsed =
+        dib::parseHeader(headers, dib::ColorTable::Colors,
+                         givenOffset != 0 ? dib::TableLength::UpToEnd : dib::TableLength::Declared);
     switch (parsed.outcome) {
     case dib::Parsed::Outcome::Damaged:
         return damaged();

@@ -101,8 +101,7 @@ Picture readSampledRows(QFile& file, const dib::Format& format, qint64 pixelOffs
         for (const Span& span : spans) {
             if (!source.seek(rowStart + span.rowOffset) ||
                 source.read(buffer.data() + span.bufferOffset, span.length) != span.length)
-                return refusedPicture(
-                    reasons::notRead(platform::asSentence(source.errorString())));
+                return refusedPicture(reasons::notRead(platform::asSentence(source.errorString())));
         }
         if (wholeRows) {
             dib::decodeRow(format, bytes, line);

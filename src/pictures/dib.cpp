@@ -35,8 +35,8 @@ std::optional<HeaderKind> headerKindOf(qint64 headerSize)
 {
     if (headerSize == coreHeaderBytes)
         return HeaderKind::Core;
-    const bool windowsLength = headerSize == infoHeaderBytes ||
-                               headerSize == masksInHeaderBytes || headerSize == alphaInHeaderBytes;
+    const bool windowsLength = headerSize == infoHeaderBytes || headerSize == masksInHeaderBytes ||
+                               headerSize == alphaInHeaderBytes;
     if (headerSize >= os2ShortHeaderBytes && headerSize <= os2HeaderBytes && !windowsLength)
         return HeaderKind::Os2;
     if (headerSize >= infoHeaderBytes)

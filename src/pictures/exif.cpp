@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/exif.h"
 
-#include <QTransform>
 #include <QtEndian>
+#include <QTransform>
 
 namespace pictures {
 

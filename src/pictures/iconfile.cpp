@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <QCoreApplication>
 #include <QtEndian>
+#include <utility>
 #include <vector>
 
 namespace pictures {
@@ -183,8 +183,8 @@ Picture readIconForBox(QFile& file, const QSize& boxSize, platform::WorkControl*
     const QByteArray countField = file.read(2);
     if (countField.size() < 2)
         return refusedPicture(reasons::cutShort());
-    const int count = qMin<int>(qFromLittleEndian<quint16>(countField.constData()),
-                                largestEntryCount);
+    const int count =
+        qMin<int>(qFromLittleEndian<quint16>(countField.constData()), largestEntryCount);
     const qint64 directoryBytes = directoryHeaderBytes + count * directoryEntryBytes;
 
     std::vector<Entry> usable;

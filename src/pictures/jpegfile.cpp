@@ -36,7 +36,8 @@ constexpr qint64 workingMemoryWithoutMachine = qint64(192) * 1024 * 1024;
 long workingMemoryLimit()
 {
     const qint64 machine = platform::physicalMemoryBytes();
-    return long(machine > 0 ? qMin(largestWorkingMemory, machine / 8) : workingMemoryWithoutMachine);
+    return long(machine > 0 ? qMin(largestWorkingMemory, machine / 8)
+                            : workingMemoryWithoutMachine);
 }
 
 // Each scan of a progressive file goes over every block of the image again: the scans times
@@ -202,8 +203,8 @@ bool scansFit(Decoding& decoding)
     }
     qint64 blocks = 0;
     for (int index = 0; index < info.num_components; ++index)
-        blocks += qint64(info.comp_info[index].width_in_blocks) *
-                  info.comp_info[index].height_in_blocks;
+        blocks +=
+            qint64(info.comp_info[index].width_in_blocks) * info.comp_info[index].height_in_blocks;
     if (!info.arith_code && scans.codedBytes < blocks / 8) {
         decoding.refusal = reasons::cutShort();
         return false;

@@ -10,7 +10,7 @@ namespace pictures {
 
 struct JpegScans
 {
-    int count = 0;          // start-of-scan markers
+    int count = 0;         // start-of-scan markers
     qint64 codedBytes = 0; // the bytes of coded data after them
 };
 

@@ -100,8 +100,7 @@ Picture readJpeg(QFile& file, const QSize& boxSize, platform::WorkControl* contr
     JpegRead read = readJpegForBox(file, boxSize, control);
     if (read.image.isNull())
         return refusedPicture(read.error);
-    Picture picture =
-        stretchedToBox(std::move(read.image), storedSize(boxSize, read.orientation));
+    Picture picture = stretchedToBox(std::move(read.image), storedSize(boxSize, read.orientation));
     picture.image = turnedUpright(picture.image, read.orientation);
     return picture;
 }

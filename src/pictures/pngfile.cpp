@@ -50,10 +50,10 @@ Picture readPng(QFile& file, qint64 offset)
     const QByteArray head = file.read(headBytes);
     const QSize size = pngSize(head);
     if (!size.isValid())
-        return refusedPicture(head.size() < headBytes
-                                  ? reasons::cutShort()
-                                  : QCoreApplication::translate("pictures",
-                                                                "The PNG picture is damaged."));
+        return refusedPicture(
+            head.size() < headBytes
+                ? reasons::cutShort()
+                : QCoreApplication::translate("pictures", "The PNG picture is damaged."));
     const qint64 pixels = qint64(size.width()) * size.height();
     if (pixels > largestImagePixels || pixels * decodedBytesPerPixel(head) > largestImageBytes)
         return refusedPicture(reasons::tooLarge(size.width(), size.height()));

@@ -19,12 +19,12 @@ struct Entry
 {
     QSize size{};
     int depth = 32;
-    QRgb colour = 0;                          // of every pixel the mask leaves shown
-    std::function<bool(int, int)> masked{};   // the AND mask's set bits, from the top left
-    bool alphaChannel = true;                 // 32 bits: alpha 255 where shown, 0 where masked;
-                                              // else alpha 0 throughout, as old icons have
-    QByteArray png{};                         // when given, the entry's picture instead
-    QSize claimed{};                          // the directory's size; by default the real one
+    QRgb colour = 0;                        // of every pixel the mask leaves shown
+    std::function<bool(int, int)> masked{}; // the AND mask's set bits, from the top left
+    bool alphaChannel = true;               // 32 bits: alpha 255 where shown, 0 where masked;
+                                            // else alpha 0 throughout, as old icons have
+    QByteArray png{};                       // when given, the entry's picture instead
+    QSize claimed{};                        // the directory's size; by default the real one
 };
 
 // A bitmap entry: its header (twice its height, for the colours and the mask), the palette
@@ -46,8 +46,8 @@ inline QByteArray bitmapEntry(const Entry& entry)
     if (entry.depth <= 8) {
         for (int index = 0; index < (1 << entry.depth); ++index) {
             const QRgb colour = index == 1 ? entry.colour : qRgb(0, 0, 0);
-            const char palette[4] = {char(qBlue(colour)), char(qGreen(colour)),
-                                     char(qRed(colour)), 0};
+            const char palette[4] = {char(qBlue(colour)), char(qGreen(colour)), char(qRed(colour)),
+                                     0};
             bytes.append(palette, 4);
         }
     }

@@ -22,15 +22,14 @@ struct Options
     bool progressive = false;
     bool subsampled = true; // chroma halved both ways (4:2:0), or kept whole (4:4:4)
     int quality = 90;
-    QByteArray exif; // an APP1 segment's bytes, written after the JFIF marker when given
+    QByteArray exif{}; // an APP1 segment's bytes, written after the JFIF marker when given
 };
 
 // Encodes rows of `components` samples a pixel in the colour space given; setUp changes the
 // settings after libjpeg's defaults, and the Exif segment, when given, follows the first marker.
 inline QByteArray encode(const QSize& size, int components, J_COLOR_SPACE space,
-                          const std::function<void(jpeg_compress_struct&)>& setUp,
-                          const QByteArray& exif,
-                          const std::function<void(int, JSAMPLE*)>& rowAt)
+                         const std::function<void(jpeg_compress_struct&)>& setUp,
+                         const QByteArray& exif, const std::function<void(int, JSAMPLE*)>& rowAt)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};

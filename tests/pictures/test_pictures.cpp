@@ -4,10 +4,10 @@
 #include "hostilepictures.h"
 #include "jpegwriter.h"
 #include "metafilewriter.h"
-#include "picturetesting.h"
 #include "pictures/pictures.h"
 #include "pictures/runlength.h"
 #include "pictures/wmf/wmf.h"
+#include "picturetesting.h"
 #include "platform/failure.h"
 
 #include <bit>
@@ -340,9 +340,10 @@ void TestPictures::shownPicture_fillsBoxWithKeyPixels_data()
     QTest::newRow("jpeg decoded at an eighth") << "a.jpg" << encoded(quarters({2400, 1600}), "jpeg")
                                                << QSize(40, 30) << quarterCentres({40, 30}) << 24;
     QTest::newRow("jpeg of CMYK, inverted with Adobe's marker")
-        << "a.jpg" << jpegwriter::cmyk(quarters({160, 120}), true) << box << quarterCentres(box) << 24;
-    QTest::newRow("jpeg of CMYK, plain")
-        << "a.jpg" << jpegwriter::cmyk(quarters({160, 120}), false) << box << quarterCentres(box) << 24;
+        << "a.jpg" << jpegwriter::cmyk(quarters({160, 120}), true) << box << quarterCentres(box)
+        << 24;
+    QTest::newRow("jpeg of CMYK, plain") << "a.jpg" << jpegwriter::cmyk(quarters({160, 120}), false)
+                                         << box << quarterCentres(box) << 24;
     QTest::newRow("jpeg of greys")
         << "a.jpg"
         << encoded(filled({64, 48}, qRgb(90, 90, 90)).convertToFormat(QImage::Format_Grayscale8),
@@ -643,7 +644,7 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<SparseWriter>("sparse"); // writes a sparse file instead of the bytes
+    QTest::addColumn<SparseWriter>("sparse");  // writes a sparse file instead of the bytes
     QTest::addColumn<QString>("refusalHolds"); // empty: drawn
     QTest::addColumn<qint64>("largestRead");   // the bytes the reading may take from the file
 
@@ -665,8 +666,7 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
         << "claim.jpg" << hostile::claimingJpeg({16384, 16384}, 2, true, 1000) << none
         << QStringLiteral("ends before") << any;
     QTest::newRow("progressive JPEG claiming 32768 x 32768 in one scan of 3.2 MB")
-        << "claim.jpg" << hostile::hugeMemoryJpeg() << none << QStringLiteral("more memory")
-        << any;
+        << "claim.jpg" << hostile::hugeMemoryJpeg() << none << QStringLiteral("more memory") << any;
     QTest::newRow("baseline JPEG claiming 32768 x 32768")
         << "claim.jpg" << hostile::claimingJpeg({32768, 32768}, 1, false) << none << QString()
         << any;
@@ -675,8 +675,8 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
         << QStringLiteral("too large") << any;
     // The box samples 418 pixels of the row: each read with a little around it.
     QTest::newRow("sparse BMP of one 2 GiB row")
-        << "row.bmp" << QByteArray() << SparseWriter(hostile::writeSparseOneRowBitmap)
-        << QString() << qint64(1024 * 1024);
+        << "row.bmp" << QByteArray() << SparseWriter(hostile::writeSparseOneRowBitmap) << QString()
+        << qint64(1024 * 1024);
     const SparseWriter overflowing = [](const QString& path) {
         constexpr int largest = std::numeric_limits<int>::max();
         return hostile::writeSparseBitmap(path, {.width = largest, .height = largest, .depth = 32},
