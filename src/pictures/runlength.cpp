@@ -268,8 +268,8 @@ Picture decodeRunLength(QIODevice& source, qint64 streamEnd, const dib::Format& 
         return refusedPicture(reasons::cutShort());
     case CodedBytes::End::Budget:
         return refusedPicture(QCoreApplication::translate(
-            "pictures",
-            "The BMP's runs of pixels go on for longer than a picture may take to decode."));
+            "pictures", "The BMP has more runs of pixels than a picture may take the time to "
+                        "decode."));
     case CodedBytes::End::ReadError:
         return refusedPicture(reasons::notRead(platform::asSentence(bytes.errorString())));
     case CodedBytes::End::Cancelled:

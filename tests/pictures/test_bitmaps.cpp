@@ -3,8 +3,8 @@
 // 24-bit), OS/2 headers of every length, short palettes, and the refusals of the kinds not
 // shown, each naming its cause.
 #include "bitmapwriter.h"
-#include "picturetesting.h"
 #include "pictures/pictures.h"
+#include "picturetesting.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -88,7 +88,9 @@ public:
             .headerSize = os2 ? 64 : headerSize,
             .width = size.width(),
             .height = size.height(),
-            .depth = m_kind == Kind::RunLength8 ? 8 : m_kind == Kind::RunLength4 ? 4 : 24,
+            .depth = m_kind == Kind::RunLength8   ? 8
+                     : m_kind == Kind::RunLength4 ? 4
+                                                  : 24,
             .compression = m_kind == Kind::RunLength8   ? bitmapwriter::runLength8
                            : m_kind == Kind::RunLength4 ? bitmapwriter::runLength4
                                                         : bitmapwriter::os2RunLength24};
@@ -299,7 +301,8 @@ void TestBitmaps::runLength_isSampledForTheBox()
         coder.endOfLine();
     }
     const QByteArray bytes = coder.endOfPicture().file(size);
-    const pictures::Picture picture = pictures::loadPicture(write(QStringLiteral("q.bmp"), bytes), box);
+    const pictures::Picture picture =
+        pictures::loadPicture(write(QStringLiteral("q.bmp"), bytes), box);
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     QCOMPARE(picture.image.size(), box);
     const QString differ = keyPixelsDiffer(picture.image, quarterCentres(box), 0);
@@ -325,8 +328,8 @@ void TestBitmaps::os2Header_ofAnyLength_givesItsPixels()
                                       .height = PlainIndexes::size.height(),
                                       .depth = 8,
                                       .palette = tableColours()};
-    const QString path = write(QStringLiteral("os2.bmp"),
-                               bitmapwriter::file(header, PlainIndexes::rows()));
+    const QString path =
+        write(QStringLiteral("os2.bmp"), bitmapwriter::file(header, PlainIndexes::rows()));
     const pictures::Picture picture = pictures::loadPicture(path, PlainIndexes::size);
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     for (int y = 0; y < PlainIndexes::size.height(); ++y)
@@ -362,8 +365,8 @@ void TestBitmaps::shortPalette_leavesTheOtherIndexesBlack()
                                       .depth = 8,
                                       .coloursUsed = coloursUsed,
                                       .palette = tableColours().first(coloursGiven)};
-    const QString path = write(QStringLiteral("short.bmp"),
-                               bitmapwriter::file(header, PlainIndexes::rows()));
+    const QString path =
+        write(QStringLiteral("short.bmp"), bitmapwriter::file(header, PlainIndexes::rows()));
     const pictures::Picture picture = pictures::loadPicture(path, PlainIndexes::size);
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     for (int y = 0; y < PlainIndexes::size.height(); ++y)
@@ -419,8 +422,8 @@ void TestBitmaps::kindNotShown_isRefusedNamingIt_data()
         << headed(40, 4, bitmapwriter::runLength8) << damaged;
     bitmapwriter::Header inside{.width = 4, .height = 4};
     inside.pixelOffset = 30;
-    QTest::newRow("pixels inside the header") << bitmapwriter::file(inside, QByteArray(64, 'x'))
-                                              << damaged;
+    QTest::newRow("pixels inside the header")
+        << bitmapwriter::file(inside, QByteArray(64, 'x')) << damaged;
 }
 
 // Each kind not shown, and each damage, is named in a sentence of its own; no reader's own

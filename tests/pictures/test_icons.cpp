@@ -4,8 +4,8 @@
 // their names, and the refusals of icons none of whose entries can be shown.
 #include "hostilepictures.h"
 #include "iconwriter.h"
-#include "picturetesting.h"
 #include "pictures/pictures.h"
+#include "picturetesting.h"
 #include "pngwriter.h"
 
 #include <QTemporaryDir>
@@ -110,8 +110,8 @@ void TestIcons::bestEntry_isShown_data()
     QTest::newRow("8, 32 and 24 bits")
         << iconwriter::file({bitmap(size, 8, green), bitmap(size, 32, blue), bitmap(size, 24, red)})
         << blue;
-    QTest::newRow("1 and 16 bits") << iconwriter::file({bitmap(size, 1, red), bitmap(size, 16, green)})
-                                   << green;
+    QTest::newRow("1 and 16 bits")
+        << iconwriter::file({bitmap(size, 1, red), bitmap(size, 16, green)}) << green;
     QTest::newRow("a larger entry of fewer bits")
         << iconwriter::file({bitmap({32, 32}, 32, blue), bitmap(size, 4, red)}) << red;
     QTest::newRow("a PNG entry counts as 32 bits")
@@ -133,7 +133,8 @@ void TestIcons::bestEntry_isShown()
     QFETCH(QRgb, expected);
 
     const QSize box(60, 40);
-    const pictures::Picture picture = pictures::loadPicture(write(QStringLiteral("a.ico"), bytes), box);
+    const pictures::Picture picture =
+        pictures::loadPicture(write(QStringLiteral("a.ico"), bytes), box);
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     QCOMPARE(picture.image.size(), box);
     const KeyPixels everywhere{{{2, 2}, expected}, {{30, 20}, expected}, {{57, 37}, expected}};
@@ -170,8 +171,8 @@ void TestIcons::mask_makesItsPixelsTransparent()
     QFETCH(Entry, entry);
     QFETCH(bool, maskApplies);
 
-    const pictures::Picture picture =
-        pictures::loadPicture(write(QStringLiteral("m.ico"), iconwriter::file({entry})), entry.size);
+    const pictures::Picture picture = pictures::loadPicture(
+        write(QStringLiteral("m.ico"), iconwriter::file({entry})), entry.size);
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -213,8 +214,8 @@ void TestIcons::entryOverTheBudget_isRefusedBeforeDecoding_data()
     Entry huge = png({5000, 5000}, red);
     huge.claimed = {256, 256};
     QTest::newRow("a PNG of 5000 x 5000 alone")
-        << iconwriter::file({huge}) << QStringLiteral("The picture is too large to show: 5000 × 5000 pixels.")
-        << QRgb(0);
+        << iconwriter::file({huge})
+        << QStringLiteral("The picture is too large to show: 5000 × 5000 pixels.") << QRgb(0);
     QTest::newRow("a PNG of 5000 x 5000 beside a 32 x 32 entry")
         << iconwriter::file({huge, bitmap({32, 32}, 32, blue)}) << QString() << blue;
 }

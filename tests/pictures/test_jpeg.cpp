@@ -3,9 +3,9 @@
 // Exif data that can't be trusted), large progressive photographs, and the refusals of files
 // not shown, in our own words.
 #include "jpegwriter.h"
-#include "picturetesting.h"
 #include "pictures/exif.h"
 #include "pictures/pictures.h"
+#include "picturetesting.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,8 +162,7 @@ void TestJpeg::untrustworthyExif_leavesThePixelsAsStored_data()
     QTest::addColumn<int>("orientation");
 
     QTest::newRow("the camera's tag") << jpegwriter::exifSegment(6, false) << 6;
-    QTest::newRow("other data than Exif") << QByteArray("http://ns.adobe.com/xap/1.0/\0", 29)
-                                          << 1;
+    QTest::newRow("other data than Exif") << QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) << 1;
     QTest::newRow("the signature alone") << exifWith({}) << 1;
     QTest::newRow("no byte order") << exifWith(QByteArray("XX*\0\x08\0\0\0", 8)) << 1;
     QTest::newRow("the directory past the end")
@@ -172,8 +171,7 @@ void TestJpeg::untrustworthyExif_leavesThePixelsAsStored_data()
         << exifWith(QByteArray("II*\0", 4) + littleEndian({{8, 4}, {1, 1}})) << 1;
     QTest::newRow("65535 entries, none there")
         << exifWith(QByteArray("II*\0", 4) + littleEndian({{8, 4}, {0xffff, 2}})) << 1;
-    QTest::newRow("an entry cut short")
-        << exifWith(oneEntry(0x0112, 3, 1, 6).left(8 + 2 + 6)) << 1;
+    QTest::newRow("an entry cut short") << exifWith(oneEntry(0x0112, 3, 1, 6).left(8 + 2 + 6)) << 1;
     QTest::newRow("the value 0") << exifWith(oneEntry(0x0112, 3, 1, 0)) << 1;
     QTest::newRow("the value 9") << exifWith(oneEntry(0x0112, 3, 1, 9)) << 1;
     QTest::newRow("the value as a long") << exifWith(oneEntry(0x0112, 4, 1, 6)) << 1;
@@ -214,17 +212,17 @@ void TestJpeg::hostileExifInAFile_isIgnored()
 void TestJpeg::largeProgressivePhotograph_isShown()
 {
     const QSize size(7000, 5000);
-    const QByteArray bytes = jpegwriter::rgb(
-        size,
-        [size](int y, JSAMPLE* row) {
-            for (int x = 0; x < size.width(); ++x) {
-                const QRgb colour = quarterColours[quarterIndex(size, x, y)];
-                row[3 * x] = JSAMPLE(qRed(colour));
-                row[3 * x + 1] = JSAMPLE(qGreen(colour));
-                row[3 * x + 2] = JSAMPLE(qBlue(colour));
-            }
-        },
-        {.progressive = true, .subsampled = false});
+    const QByteArray bytes = jpegwriter::rgb(size,
+                                             [size](int y, JSAMPLE* row) {
+                                                 for (int x = 0; x < size.width(); ++x) {
+                                                     const QRgb colour =
+                                                         quarterColours[quarterIndex(size, x, y)];
+                                                     row[3 * x] = JSAMPLE(qRed(colour));
+                                                     row[3 * x + 1] = JSAMPLE(qGreen(colour));
+                                                     row[3 * x + 2] = JSAMPLE(qBlue(colour));
+                                                 }
+                                             },
+                                             {.progressive = true, .subsampled = false});
     const QSize box(209, 265);
     const pictures::Picture picture =
         pictures::loadPicture(write(QStringLiteral("large.jpg"), bytes), box);
@@ -256,8 +254,8 @@ void TestJpeg::fileNotShown_isRefusedInOurWords_data()
     badLength[frame + 3] = 3;
     QTest::newRow("a frame header of a wrong length")
         << badLength << QStringLiteral("The JPEG picture is damaged.");
-    QTest::newRow("no picture at all")
-        << QByteArray("\xff\xd8\xff\xd9", 4) << QStringLiteral("The file ends before the picture does.");
+    QTest::newRow("no picture at all") << QByteArray("\xff\xd8\xff\xd9", 4)
+                                       << QStringLiteral("The file ends before the picture does.");
     QTest::newRow("cut before its frame")
         << plain.left(frame) << QStringLiteral("The file ends before the picture does.");
 }

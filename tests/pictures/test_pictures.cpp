@@ -692,8 +692,7 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
     // Reading stops at the budget of coded bytes.
     QTest::newRow("sparse run-length BMP of 300 MB of line ends")
         << "lines.bmp" << QByteArray() << SparseWriter(hostile::writeEndlessRunLengthBitmap)
-        << QStringLiteral("longer than a picture may take")
-        << pictures::largestRunLengthBytes + 1024 * 1024;
+        << QStringLiteral("more runs of pixels") << pictures::largestRunLengthBytes + 1024 * 1024;
 }
 
 // Each file made to cost as much as it can is refused with a reason, or drawn, well within
