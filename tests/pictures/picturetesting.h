@@ -8,12 +8,14 @@
 #include "testhelpers.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QList>
 #include <QPair>
 #include <QPoint>
 #include <QString>
+#include <QTest>
 #include <sys/resource.h>
 
 namespace picturetesting {
@@ -93,6 +95,28 @@ inline QString keyPixelsDiffer(const QImage& image, const KeyPixels& expected, i
                 .arg(colourText(actual), colourText(colour));
     }
     return {};
+}
+
+// The tests' BMP, icon and JPEG files double as the picture fuzzer's seed corpus: with
+// PICTURE_SEED_CORPUS naming a folder, each one up to 16 KB is written there under its test
+// row's name.
+inline void keepAsSeed(const QByteArray& bytes)
+{
+    const QString folder = qEnvironmentVariable("PICTURE_SEED_CORPUS");
+    const bool read = bytes.startsWith("BM") || bytes.startsWith("\xff\xd8") ||
+                      bytes.startsWith(QByteArray("\0\0\1\0", 4)) ||
+                      bytes.startsWith(QByteArray("\0\0\2\0", 4));
+    if (folder.isEmpty() || !read || bytes.size() > 16 * 1024)
+        return;
+    QString name = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
+                   QString::fromLatin1(QTest::currentDataTag());
+    for (QChar& character : name)
+        if (!character.isLetterOrNumber())
+            character = QLatin1Char('-');
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
 // The bytes this process has read from files so far (Linux), or -1.

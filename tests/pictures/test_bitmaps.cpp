@@ -224,6 +224,7 @@ void TestBitmaps::init()
 
 QString TestBitmaps::write(const QString& name, const QByteArray& bytes)
 {
+    keepAsSeed(bytes);
     const QString path = m_folder->filePath(name);
     if (!writeBytes(path, bytes))
         qFatal("can't write the fixture %s", qPrintable(path));

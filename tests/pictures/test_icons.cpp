@@ -89,6 +89,7 @@ void TestIcons::init()
 
 QString TestIcons::write(const QString& name, const QByteArray& bytes)
 {
+    keepAsSeed(bytes);
     const QString path = m_folder->filePath(name);
     if (!writeBytes(path, bytes))
         qFatal("can't write the fixture %s", qPrintable(path));

@@ -117,6 +117,7 @@ void TestJpeg::init()
 
 QString TestJpeg::write(const QString& name, const QByteArray& bytes)
 {
+    keepAsSeed(bytes);
     const QString path = m_folder->filePath(name);
     if (!writeBytes(path, bytes))
         qFatal("can't write the fixture %s", qPrintable(path));

@@ -307,6 +307,7 @@ void TestPictures::init()
 
 QString TestPictures::write(const QString& name, const QByteArray& bytes)
 {
+    keepAsSeed(bytes);
     const QString path = m_folder->filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
