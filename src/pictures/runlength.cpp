@@ -136,16 +136,26 @@ public:
         m_x += count;
     }
 
-    void endLine() { moveTo(m_row + 1, 0); }
+    void endLine()
+    {
+        // Most rows are not sampled: the next sampled one is still ahead.
+        if (!m_line && (m_next == m_wanted.size() || m_wanted[m_next].first > m_row + 1)) {
+            ++m_row;
+            m_x = 0;
+            return;
+        }
+        moveTo(m_row + 1, 0);
+    }
 
     void move(int right, int down) { moveTo(m_row + down, m_x + right); }
 
 private:
+    // Only a sampled row keeps its column: the rows between are gone over as fast as can be.
     void moveTo(qint64 row, qint64 x)
     {
         m_x = x;
         if (row == m_row) {
-            while (m_column < m_columns.size() && m_columns[m_column] < m_x)
+            while (m_line && m_column < m_columns.size() && m_columns[m_column] < m_x)
                 ++m_column;
             return;
         }
@@ -157,9 +167,10 @@ private:
     {
         while (m_next < m_wanted.size() && m_wanted[m_next].first < m_row)
             ++m_next;
-        m_line = m_next < m_wanted.size() && m_wanted[m_next].first == m_row
-                     ? reinterpret_cast<QRgb*>(m_image.scanLine(m_wanted[m_next].second))
-                     : nullptr;
+        m_line = nullptr;
+        if (m_next == m_wanted.size() || m_wanted[m_next].first != m_row)
+            return;
+        m_line = reinterpret_cast<QRgb*>(m_image.scanLine(m_wanted[m_next].second));
         m_column = std::lower_bound(m_columns.begin(), m_columns.end(), m_x) - m_columns.begin();
     }
 

@@ -16,9 +16,10 @@ class WorkControl;
 
 namespace pictures {
 
-// The most coded bytes read for one picture: a real run-length file of 16000 x 16000 pixels
-// takes less, and going over it takes about a quarter of a second.
-constexpr qint64 largestRunLengthBytes = qint64(256) * 1024 * 1024;
+// The most coded bytes read for one picture: a real run-length file of 8000 x 8000 pixels
+// takes less (the kind is made for drawings, whose runs are long), and reading and going over
+// them takes about a quarter of a second.
+constexpr qint64 largestRunLengthBytes = qint64(64) * 1024 * 1024;
 
 // Decodes the runs of `format` (whose compression is one of the run-length ones) that start at
 // the device's position and end at most at streamEnd, into an ARGB32 image of sampledSize
