@@ -40,6 +40,8 @@ Picture stretchedToBox(QImage image, const QSize& boxSize)
     // alpha is not held twice.
     if (image.format() == QImage::Format_ARGB32)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else if (image.format() == QImage::Format_RGBA64)
+        image.convertTo(QImage::Format_RGBA64_Premultiplied);
     const QImage stretched = image.scaled(boxSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (stretched.isNull())
         return refusedPicture(reasons::notEnoughMemory());

@@ -131,12 +131,37 @@ inline qint64 bytesReadSoFar()
     return -1;
 }
 
-// The most memory this process has held so far.
+// A line of this process's status (Linux), in kilobytes, or -1.
+inline long statusKilobytes(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(field + ':')))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The most memory this process has held since the last startPeakMeasure().
 inline long peakMemoryKilobytes()
 {
+    const long peak = statusKilobytes("VmHWM");
+    if (peak >= 0)
+        return peak;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// Starts a new peak at the memory held now, which it gives, so that a load's peak is its own
+// and not an earlier test's (Linux clears the high-water mark on request).
+inline long startPeakMeasure()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    return peakMemoryKilobytes();
 }
 
 } // namespace picturetesting

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// PNG files of 8-bit RGBA pixels written a row at a time through zlib, so that a picture far
-// larger than the file (a flat 4000 x 4000 one is a few kilobytes) is never held whole: the
-// memory a test measures is the reader's alone.
+// PNG files of RGBA pixels (8 or 16 bits a channel) written a row at a time through zlib, so that a
+// picture far larger than the file (a flat 4000 x 4000 one is a few kilobytes) is never held whole:
+// the memory a test measures is the reader's alone.
 
 #include <functional>
 #include <QByteArray>
@@ -28,18 +28,21 @@ inline void appendChunk(QByteArray& bytes, const char* type, const QByteArray& d
     bytes.append(crc, 4);
 }
 
-// rowAt(y, pixels) fills the row's width * 4 bytes: red, green, blue, alpha.
-inline QByteArray rgba(const QSize& size, const std::function<void(int, uchar*)>& rowAt)
+// rowAt(y, pixels) fills the row's width * 4 channels: red, green, blue, alpha, each of one
+// byte, or of two (most significant first) when bitsPerChannel is 16.
+inline QByteArray rgba(const QSize& size, const std::function<void(int, uchar*)>& rowAt,
+                       int bitsPerChannel = 8)
 {
     QByteArray header(13, '\0');
     qToBigEndian<quint32>(quint32(size.width()), header.data());
     qToBigEndian<quint32>(quint32(size.height()), header.data() + 4);
-    header[8] = 8; // bits a channel
+    header[8] = char(bitsPerChannel);
     header[9] = 6; // colour with alpha
 
     z_stream stream{};
     deflateInit(&stream, Z_BEST_COMPRESSION);
-    std::vector<uchar> row(1 + size_t(size.width()) * 4); // a filter byte, then the pixels
+    // A filter byte, then the pixels.
+    std::vector<uchar> row(1 + size_t(size.width()) * 4 * size_t(bitsPerChannel / 8));
     QByteArray compressed;
     std::vector<uchar> out(64 * 1024);
     for (int y = 0; y <= size.height(); ++y) {

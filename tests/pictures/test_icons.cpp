@@ -41,6 +41,24 @@ Entry png(const QSize& size, QRgb colour)
     return entry;
 }
 
+// A PNG entry of 16 bits a channel, of one opaque colour.
+Entry deepPng(const QSize& size)
+{
+    Entry entry = bitmap(size, 32, qRgb(200, 100, 50));
+    entry.png = pngwriter::rgba(
+        size,
+        [size](int, uchar* row) {
+            for (int x = 0; x < size.width(); ++x)
+                for (const auto& [channel, value] :
+                     {std::pair{0, 200}, {1, 100}, {2, 50}, {3, 255}}) {
+                    row[8 * x + 2 * channel] = uchar(value);
+                    row[8 * x + 2 * channel + 1] = uchar(value);
+                }
+        },
+        16);
+    return entry;
+}
+
 // The left half of an entry masked out.
 bool leftHalf(int x, int)
 {
@@ -219,6 +237,12 @@ void TestIcons::entryOverTheBudget_isRefusedBeforeDecoding_data()
         << QStringLiteral("The picture is too large to show: 5000 × 5000 pixels.") << QRgb(0);
     QTest::newRow("a PNG of 5000 x 5000 beside a 32 x 32 entry")
         << iconwriter::file({huge, bitmap({32, 32}, 32, blue)}) << QString() << blue;
+    // Decoded at 8 bytes a pixel: 62.7 MB, and 72 MB.
+    QTest::newRow("a 16-bit PNG of 2800 x 2800")
+        << iconwriter::file({deepPng({2800, 2800})}) << QString() << qRgb(200, 100, 50);
+    QTest::newRow("a 16-bit PNG of 3000 x 3000")
+        << iconwriter::file({deepPng({3000, 3000})})
+        << QStringLiteral("The picture is too large to show: 3000 × 3000 pixels.") << QRgb(0);
 }
 
 // An entry's real size is checked before it is decoded: the largest that fits the budget is
@@ -231,7 +255,7 @@ void TestIcons::entryOverTheBudget_isRefusedBeforeDecoding()
 
     const QString path = write(QStringLiteral("huge.ico"), bytes);
     bytes.clear();
-    const long peakBefore = peakMemoryKilobytes();
+    const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, {30, 20});
     QVERIFY2(peakMemoryKilobytes() - peakBefore < 100 * 1024, "took more than 100 MB");
     if (!refusal.isEmpty()) {

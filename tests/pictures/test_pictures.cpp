@@ -547,7 +547,7 @@ void TestPictures::badFile_isRefusedWithReason()
     QFETCH(QString, reasonHolds);
 
     const QString path = write(name, bytes);
-    const long peakBefore = peakMemoryKilobytes();
+    const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(209, 265));
     QVERIFY(!picture.ok());
     QVERIFY(picture.image.isNull());
@@ -619,7 +619,7 @@ void TestPictures::iconDeclaringHugeImage_staysBounded()
     qToLittleEndian<qint32>(60000, icon.data() + imageAt + 4);
     qToLittleEndian<qint32>(2 * 60000, icon.data() + imageAt + 8);
     const QString path = write(QStringLiteral("huge.ico"), icon);
-    const long peakBefore = peakMemoryKilobytes();
+    const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(30, 20));
     QVERIFY(peakMemoryKilobytes() - peakBefore < 100 * 1024);
     if (picture.ok())
@@ -633,7 +633,7 @@ void TestPictures::hugeMetafile_isRefusedUnread()
     const QString path = write(QStringLiteral("huge.wmf"), emptyMetafile(true));
     QFile file(path);
     QVERIFY(file.resize(qint64(64) * 1024 * 1024)); // sparse: no test writes 64 MB
-    const long peakBefore = peakMemoryKilobytes();
+    const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(20, 20));
     QVERIFY(!picture.ok());
     QVERIFY2(reasonOf(picture).contains(QStringLiteral("too large")),
@@ -712,7 +712,7 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds()
     else
         path = write(name, bytes);
     bytes.clear();
-    const long peakBefore = peakMemoryKilobytes();
+    const long peakBefore = startPeakMeasure();
     const qint64 readBefore = bytesReadSoFar();
     const pictures::Picture picture = pictures::loadPicture(path, hostile::boxSize);
     const qint64 read = bytesReadSoFar() - readBefore;
