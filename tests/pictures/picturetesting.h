@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QPoint>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
 
@@ -117,6 +118,42 @@ inline void keepAsSeed(const QByteArray& bytes)
     QFile file(folder + QLatin1Char('/') + name);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
+}
+
+// A fresh folder for a test's files; each file written is kept as a fuzzer seed as well.
+class FixtureFolder
+{
+public:
+    bool isValid() const { return m_folder.isValid(); }
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+    // Writes the file whole and gives its path; ends the test program when it can't.
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        keepAsSeed(bytes);
+        const QString file = path(name);
+        if (!writeBytes(file, bytes))
+            qFatal("can't write the fixture %s", qPrintable(file));
+        return file;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// What is wrong with the picture of the file shown in the box: refused, of another size, or a
+// key pixel off by more than the tolerance; empty when nothing is.
+inline QString faultOfShown(const QString& path, const QSize& box, const KeyPixels& expected,
+                            int tolerance)
+{
+    const pictures::Picture picture = pictures::loadPicture(path, box);
+    if (!picture.ok())
+        return reasonOf(picture);
+    if (picture.image.size() != box)
+        return QStringLiteral("%1 x %2 pixels")
+            .arg(picture.image.width())
+            .arg(picture.image.height());
+    return keyPixelsDiffer(picture.image, expected, tolerance);
 }
 
 // The bytes this process has read from files so far (Linux), or -1.

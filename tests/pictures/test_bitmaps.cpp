@@ -211,24 +211,13 @@ private slots:
     void kindNotShown_isRefusedNamingIt();
 
 private:
-    QString write(const QString& name, const QByteArray& bytes);
-
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<FixtureFolder> m_folder;
 };
 
 void TestBitmaps::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<FixtureFolder>();
     QVERIFY(m_folder->isValid());
-}
-
-QString TestBitmaps::write(const QString& name, const QByteArray& bytes)
-{
-    keepAsSeed(bytes);
-    const QString path = m_folder->filePath(name);
-    if (!writeBytes(path, bytes))
-        qFatal("can't write the fixture %s", qPrintable(path));
-    return path;
 }
 
 void TestBitmaps::runLength_givesEveryCodesPixels_data()
@@ -245,8 +234,8 @@ void TestBitmaps::runLength_givesEveryCodesPixels()
 {
     QFETCH(Kind, kind);
 
-    const pictures::Picture picture =
-        pictures::loadPicture(write(QStringLiteral("codes.bmp"), everyCode(kind)), {9, 5});
+    const pictures::Picture picture = pictures::loadPicture(
+        m_folder->write(QStringLiteral("codes.bmp"), everyCode(kind)), {9, 5});
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     const QString differ = differences(picture.image, everyCodeShown(kind));
     QVERIFY2(differ.isEmpty(), qPrintable(differ));
@@ -302,12 +291,9 @@ void TestBitmaps::runLength_isSampledForTheBox()
         coder.endOfLine();
     }
     const QByteArray bytes = coder.endOfPicture().file(size);
-    const pictures::Picture picture =
-        pictures::loadPicture(write(QStringLiteral("q.bmp"), bytes), box);
-    QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
-    QCOMPARE(picture.image.size(), box);
-    const QString differ = keyPixelsDiffer(picture.image, quarterCentres(box), 0);
-    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    const QString fault =
+        faultOfShown(m_folder->write(QStringLiteral("q.bmp"), bytes), box, quarterCentres(box), 0);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestBitmaps::os2Header_ofAnyLength_givesItsPixels_data()
@@ -329,8 +315,8 @@ void TestBitmaps::os2Header_ofAnyLength_givesItsPixels()
                                       .height = PlainIndexes::size.height(),
                                       .depth = 8,
                                       .palette = tableColours()};
-    const QString path =
-        write(QStringLiteral("os2.bmp"), bitmapwriter::file(header, PlainIndexes::rows()));
+    const QString path = m_folder->write(QStringLiteral("os2.bmp"),
+                                         bitmapwriter::file(header, PlainIndexes::rows()));
     const pictures::Picture picture = pictures::loadPicture(path, PlainIndexes::size);
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     for (int y = 0; y < PlainIndexes::size.height(); ++y)
@@ -366,8 +352,8 @@ void TestBitmaps::shortPalette_leavesTheOtherIndexesBlack()
                                       .depth = 8,
                                       .coloursUsed = coloursUsed,
                                       .palette = tableColours().first(coloursGiven)};
-    const QString path =
-        write(QStringLiteral("short.bmp"), bitmapwriter::file(header, PlainIndexes::rows()));
+    const QString path = m_folder->write(QStringLiteral("short.bmp"),
+                                         bitmapwriter::file(header, PlainIndexes::rows()));
     const pictures::Picture picture = pictures::loadPicture(path, PlainIndexes::size);
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     for (int y = 0; y < PlainIndexes::size.height(); ++y)
@@ -434,7 +420,7 @@ void TestBitmaps::kindNotShown_isRefusedNamingIt()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
 
-    const QString path = write(QStringLiteral("kind.bmp"), bytes);
+    const QString path = m_folder->write(QStringLiteral("kind.bmp"), bytes);
     const pictures::Picture picture = pictures::loadPicture(path, {20, 20});
     QVERIFY(!picture.ok());
     QCOMPARE(picture.failure->action, QStringLiteral("The picture could not be shown."));

@@ -94,24 +94,13 @@ private slots:
     void noEntryShown_isRefusedNamingWhy();
 
 private:
-    QString write(const QString& name, const QByteArray& bytes);
-
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<FixtureFolder> m_folder;
 };
 
 void TestIcons::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<FixtureFolder>();
     QVERIFY(m_folder->isValid());
-}
-
-QString TestIcons::write(const QString& name, const QByteArray& bytes)
-{
-    keepAsSeed(bytes);
-    const QString path = m_folder->filePath(name);
-    if (!writeBytes(path, bytes))
-        qFatal("can't write the fixture %s", qPrintable(path));
-    return path;
 }
 
 void TestIcons::bestEntry_isShown_data()
@@ -152,13 +141,10 @@ void TestIcons::bestEntry_isShown()
     QFETCH(QRgb, expected);
 
     const QSize box(60, 40);
-    const pictures::Picture picture =
-        pictures::loadPicture(write(QStringLiteral("a.ico"), bytes), box);
-    QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
-    QCOMPARE(picture.image.size(), box);
     const KeyPixels everywhere{{{2, 2}, expected}, {{30, 20}, expected}, {{57, 37}, expected}};
-    const QString differ = keyPixelsDiffer(picture.image, everywhere, 0);
-    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    const QString fault =
+        faultOfShown(m_folder->write(QStringLiteral("a.ico"), bytes), box, everywhere, 0);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestIcons::mask_makesItsPixelsTransparent_data()
@@ -191,7 +177,7 @@ void TestIcons::mask_makesItsPixelsTransparent()
     QFETCH(bool, maskApplies);
 
     const pictures::Picture picture = pictures::loadPicture(
-        write(QStringLiteral("m.ico"), iconwriter::file({entry})), entry.size);
+        m_folder->write(QStringLiteral("m.ico"), iconwriter::file({entry})), entry.size);
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -214,12 +200,9 @@ void TestIcons::pngFile_isShownWhateverItsName()
     QFETCH(QString, name);
 
     const QSize box(209, 265);
-    const pictures::Picture picture =
-        pictures::loadPicture(write(name, encoded(quarters({64, 32}), "png")), box);
-    QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
-    QCOMPARE(picture.image.size(), box);
-    const QString differ = keyPixelsDiffer(picture.image, quarterCentres(box), 0);
-    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    const QString fault = faultOfShown(m_folder->write(name, encoded(quarters({64, 32}), "png")),
+                                       box, quarterCentres(box), 0);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestIcons::entryOverTheBudget_isRefusedBeforeDecoding_data()
@@ -253,7 +236,7 @@ void TestIcons::entryOverTheBudget_isRefusedBeforeDecoding()
     QFETCH(QString, refusal);
     QFETCH(QRgb, expected);
 
-    const QString path = write(QStringLiteral("huge.ico"), bytes);
+    const QString path = m_folder->write(QStringLiteral("huge.ico"), bytes);
     bytes.clear();
     const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, {30, 20});
@@ -298,7 +281,7 @@ void TestIcons::noEntryShown_isRefusedNamingWhy()
     QFETCH(QString, reason);
 
     const pictures::Picture picture =
-        pictures::loadPicture(write(QStringLiteral("bad.ico"), bytes), {20, 20});
+        pictures::loadPicture(m_folder->write(QStringLiteral("bad.ico"), bytes), {20, 20});
     QVERIFY(!picture.ok());
     QCOMPARE(reasonOf(picture), reason);
 }

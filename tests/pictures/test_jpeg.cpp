@@ -104,24 +104,13 @@ private slots:
     void fileNotShown_isRefusedInOurWords();
 
 private:
-    QString write(const QString& name, const QByteArray& bytes);
-
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<FixtureFolder> m_folder;
 };
 
 void TestJpeg::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<FixtureFolder>();
     QVERIFY(m_folder->isValid());
-}
-
-QString TestJpeg::write(const QString& name, const QByteArray& bytes)
-{
-    keepAsSeed(bytes);
-    const QString path = m_folder->filePath(name);
-    if (!writeBytes(path, bytes))
-        qFatal("can't write the fixture %s", qPrintable(path));
-    return path;
 }
 
 void TestJpeg::orientation_showsThePhotographUpright_data()
@@ -149,12 +138,9 @@ void TestJpeg::orientation_showsThePhotographUpright()
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, box);
 
-    const pictures::Picture picture =
-        pictures::loadPicture(write(QStringLiteral("photo.jpg"), bytes), box);
-    QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
-    QCOMPARE(picture.image.size(), box);
-    const QString differ = keyPixelsDiffer(picture.image, quarterCentres(box), 24);
-    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    const QString fault = faultOfShown(m_folder->write(QStringLiteral("photo.jpg"), bytes), box,
+                                       quarterCentres(box), 24);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestJpeg::untrustworthyExif_leavesThePixelsAsStored_data()
@@ -201,11 +187,9 @@ void TestJpeg::hostileExifInAFile_isIgnored()
     const QByteArray bytes =
         jpegwriter::ofImage(quarters({64, 48}), {.subsampled = false, .exif = exif});
     const QSize box(64, 48);
-    const pictures::Picture picture =
-        pictures::loadPicture(write(QStringLiteral("photo.jpg"), bytes), box);
-    QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
-    const QString differ = keyPixelsDiffer(picture.image, quarterCentres(box), 24);
-    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    const QString fault = faultOfShown(m_folder->write(QStringLiteral("photo.jpg"), bytes), box,
+                                       quarterCentres(box), 24);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // A progressive photograph of 7000 x 5000 pixels whose colours are not subsampled needs 210 MB
@@ -225,11 +209,9 @@ void TestJpeg::largeProgressivePhotograph_isShown()
                                              },
                                              {.progressive = true, .subsampled = false});
     const QSize box(209, 265);
-    const pictures::Picture picture =
-        pictures::loadPicture(write(QStringLiteral("large.jpg"), bytes), box);
-    QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
-    const QString differ = keyPixelsDiffer(picture.image, quarterCentres(box), 24);
-    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+    const QString fault = faultOfShown(m_folder->write(QStringLiteral("large.jpg"), bytes), box,
+                                       quarterCentres(box), 24);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestJpeg::fileNotShown_isRefusedInOurWords_data()
@@ -267,7 +249,7 @@ void TestJpeg::fileNotShown_isRefusedInOurWords()
     QFETCH(QString, reason);
 
     const pictures::Picture picture =
-        pictures::loadPicture(write(QStringLiteral("bad.jpg"), bytes), {20, 20});
+        pictures::loadPicture(m_folder->write(QStringLiteral("bad.jpg"), bytes), {20, 20});
     QVERIFY(!picture.ok());
     QCOMPARE(reasonOf(picture), reason);
 }

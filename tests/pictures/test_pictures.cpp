@@ -294,25 +294,13 @@ private slots:
     void hostilePicture_isRefusedOrDrawnWithinBounds();
 
 private:
-    QString write(const QString& name, const QByteArray& bytes);
-
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<FixtureFolder> m_folder;
 };
 
 void TestPictures::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<FixtureFolder>();
     QVERIFY(m_folder->isValid());
-}
-
-QString TestPictures::write(const QString& name, const QByteArray& bytes)
-{
-    keepAsSeed(bytes);
-    const QString path = m_folder->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write the fixture %s", qPrintable(path));
-    return path;
 }
 
 void TestPictures::shownPicture_fillsBoxWithKeyPixels_data()
@@ -370,17 +358,8 @@ void TestPictures::shownPicture_fillsBoxWithKeyPixels()
     QFETCH(KeyPixels, expected);
     QFETCH(int, tolerance);
 
-    const pictures::Picture picture = pictures::loadPicture(write(name, bytes), box);
-    QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
-    QCOMPARE(picture.image.size(), box);
-    for (const auto& [point, colour] : expected) {
-        const QRgb actual = picture.image.pixel(point);
-        QVERIFY2(near(actual, colour, tolerance),
-                 qPrintable(QStringLiteral("at %1, %2: %3, expected %4")
-                                .arg(point.x())
-                                .arg(point.y())
-                                .arg(colourText(actual), colourText(colour))));
-    }
+    const QString fault = faultOfShown(m_folder->write(name, bytes), box, expected, tolerance);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestPictures::ownBitmapReading_matchesQtReader_data()
@@ -411,7 +390,7 @@ void TestPictures::ownBitmapReading_matchesQtReader()
     QFETCH(BitmapLayout, layout);
     QFETCH(int, tolerance);
 
-    const QString path = write(QStringLiteral("a.bmp"), bitmapBytes(layout));
+    const QString path = m_folder->write(QStringLiteral("a.bmp"), bitmapBytes(layout));
     const QImage reference = QImage(path, "bmp").convertToFormat(QImage::Format_RGB32);
     QVERIFY(!reference.isNull());
     const pictures::Picture picture = pictures::loadPicture(path, layout.size);
@@ -457,7 +436,7 @@ void TestPictures::bitmapInMetafile_givesBitmapFilePixels()
 
     const QByteArray bytes = bitmapBytes(layout);
     const pictures::Picture fromFile =
-        pictures::loadPicture(write(QStringLiteral("a.bmp"), bytes), layout.size);
+        pictures::loadPicture(m_folder->write(QStringLiteral("a.bmp"), bytes), layout.size);
     const pictures::Picture fromMetafile = bitmapThroughMetafile(bytes, layout.size);
     QVERIFY2(fromFile.ok(), qPrintable(reasonOf(fromFile)));
     QVERIFY2(fromMetafile.ok(), qPrintable(reasonOf(fromMetafile)));
@@ -495,7 +474,7 @@ void TestPictures::packedChannels_widenToNearest()
     const QByteArray bytes = channelRampBitmap({masks[0], masks[1], masks[2]}, width);
     const QSize size(width, 1);
     const pictures::Picture fromFile =
-        pictures::loadPicture(write(QStringLiteral("ramp.bmp"), bytes), size);
+        pictures::loadPicture(m_folder->write(QStringLiteral("ramp.bmp"), bytes), size);
     const pictures::Picture fromMetafile = bitmapThroughMetafile(bytes, size);
     QVERIFY2(fromFile.ok(), qPrintable(reasonOf(fromFile)));
     QVERIFY2(fromMetafile.ok(), qPrintable(reasonOf(fromMetafile)));
@@ -546,7 +525,7 @@ void TestPictures::badFile_isRefusedWithReason()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reasonHolds);
 
-    const QString path = write(name, bytes);
+    const QString path = m_folder->write(name, bytes);
     const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(209, 265));
     QVERIFY(!picture.ok());
@@ -566,7 +545,7 @@ void TestPictures::jpegCutInHalf_isDrawnPartlyOrRefused()
     const qsizetype scanStart = whole.indexOf("\xff\xda");
     QVERIFY(scanStart > 0);
     const QByteArray cut = whole.left(scanStart + (whole.size() - scanStart) / 2);
-    const QString path = write(QStringLiteral("cut.jpg"), cut);
+    const QString path = m_folder->write(QStringLiteral("cut.jpg"), cut);
     const pictures::Picture picture = pictures::loadPicture(path, QSize(50, 40));
     if (picture.ok()) {
         QCOMPARE(picture.image.size(), QSize(50, 40));
@@ -594,7 +573,7 @@ void TestPictures::metafile_isRecognisedByContent()
     QFETCH(QByteArray, bytes);
 
     const QSize box(60, 40);
-    const pictures::Picture loaded = pictures::loadPicture(write(name, bytes), box);
+    const pictures::Picture loaded = pictures::loadPicture(m_folder->write(name, bytes), box);
     const pictures::Picture rendered = pictures::renderMetafile(bytes, box);
     QCOMPARE(loaded.ok(), rendered.ok());
     QCOMPARE(reasonOf(loaded), reasonOf(rendered));
@@ -604,10 +583,10 @@ void TestPictures::metafile_isRecognisedByContent()
 void TestPictures::missingFile_isRefusedWithReason()
 {
     const pictures::Picture picture =
-        pictures::loadPicture(m_folder->filePath(QStringLiteral("gone.bmp")), QSize(20, 20));
+        pictures::loadPicture(m_folder->path(QStringLiteral("gone.bmp")), QSize(20, 20));
     QVERIFY(!picture.ok());
     QCOMPARE(picture.failure->action, QStringLiteral("The picture could not be shown."));
-    QCOMPARE(picture.failure->paths, QStringList{m_folder->filePath(QStringLiteral("gone.bmp"))});
+    QCOMPARE(picture.failure->paths, QStringList{m_folder->path(QStringLiteral("gone.bmp"))});
     QCOMPARE(platform::asSentence(reasonOf(picture)), reasonOf(picture));
 }
 
@@ -618,7 +597,7 @@ void TestPictures::iconDeclaringHugeImage_staysBounded()
     const quint32 imageAt = qFromLittleEndian<quint32>(icon.constData() + 6 + 12);
     qToLittleEndian<qint32>(60000, icon.data() + imageAt + 4);
     qToLittleEndian<qint32>(2 * 60000, icon.data() + imageAt + 8);
-    const QString path = write(QStringLiteral("huge.ico"), icon);
+    const QString path = m_folder->write(QStringLiteral("huge.ico"), icon);
     const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(30, 20));
     QVERIFY(peakMemoryKilobytes() - peakBefore < 100 * 1024);
@@ -630,7 +609,7 @@ void TestPictures::iconDeclaringHugeImage_staysBounded()
 
 void TestPictures::hugeMetafile_isRefusedUnread()
 {
-    const QString path = write(QStringLiteral("huge.wmf"), emptyMetafile(true));
+    const QString path = m_folder->write(QStringLiteral("huge.wmf"), emptyMetafile(true));
     QFile file(path);
     QVERIFY(file.resize(qint64(64) * 1024 * 1024)); // sparse: no test writes 64 MB
     const long peakBefore = startPeakMeasure();
@@ -706,11 +685,11 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds()
     QFETCH(QString, refusalHolds);
     QFETCH(qint64, largestRead);
 
-    QString path = m_folder->filePath(name);
+    QString path = m_folder->path(name);
     if (sparse)
         QVERIFY(sparse(path));
     else
-        path = write(name, bytes);
+        path = m_folder->write(name, bytes);
     bytes.clear();
     const long peakBefore = startPeakMeasure();
     const qint64 readBefore = bytesReadSoFar();
