@@ -229,6 +229,8 @@ std::vector<HostileFixture> writeHostileFixtures(const QTemporaryDir& folder)
         {"run-length BMP claiming (2^31 - 1)^2",
          write("runs.bmp", hostile::runLengthClaimBitmap())},
         {"icon hiding a PNG of 4000^2", write("huge.ico", hostile::hugePngIcon())},
+        {"icon of 256 entries, one damaged PNG of 4000^2",
+         write("damaged.ico", hostile::damagedPngIcon())},
         {"sparse BMP of one 2 GiB row", folder.filePath(QStringLiteral("row.bmp"))},
         {"sparse run-length BMP of 300 MB of line ends",
          folder.filePath(QStringLiteral("lines.bmp"))},

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 #include <QCoreApplication>
+#include <QHash>
 #include <QtEndian>
 #include <utility>
 #include <vector>
@@ -24,6 +25,10 @@ constexpr qint64 directoryEntryBytes = 16;
 
 // An icon file can list up to 65535 images; real ones have a handful.
 constexpr int largestEntryCount = 256;
+
+// The entries decoded at most, the best first: each may cost a picture's budget, and a file can
+// list the same damaged picture hundreds of times.
+constexpr int largestDecodedEntries = 3;
 
 // Enough for the largest bitmap header, its masks and a full palette, or a PNG's header.
 constexpr qint64 entryHeadBytes = 124 + 16 + 256 * 4;
@@ -104,22 +109,40 @@ Examined examineBitmap(Entry entry, QByteArrayView head, qint64 fileSize)
     return {Flaw::None, entry};
 }
 
-Examined examine(QFile& file, int index, qint64 directoryBytes)
+// The first bytes of the entries' pictures, read once for all the entries that share them.
+class EntryHeads
 {
-    const qint64 fileSize = file.size();
-    if (!file.seek(directoryHeaderBytes + index * directoryEntryBytes))
-        return flawed(Flaw::Damaged);
-    const QByteArray fields = file.read(directoryEntryBytes);
-    if (fields.size() < directoryEntryBytes)
-        return flawed(Flaw::CutShort);
+public:
+    explicit EntryHeads(QFile& file) : m_file(file) {}
+
+    // As many bytes of the picture at offset as the file holds, up to entryHeadBytes.
+    QByteArray at(qint64 offset)
+    {
+        const auto known = m_heads.constFind(offset);
+        if (known != m_heads.constEnd())
+            return *known;
+        const QByteArray head = m_file.seek(offset) ? m_file.read(entryHeadBytes) : QByteArray();
+        m_heads.insert(offset, head);
+        return head;
+    }
+
+private:
+    QFile& m_file;
+    QHash<qint64, QByteArray> m_heads;
+};
+
+// The entry whose directory fields are given.
+Examined examine(QByteArrayView fields, int index, qint64 directoryBytes, qint64 fileSize,
+                 EntryHeads& heads)
+{
     Entry entry;
     entry.index = index;
-    entry.offset = qFromLittleEndian<quint32>(fields.constData() + 12);
+    entry.offset = qFromLittleEndian<quint32>(fields.data() + 12);
     if (entry.offset < directoryBytes)
         return flawed(Flaw::Damaged);
-    if (entry.offset >= fileSize || !file.seek(entry.offset))
+    if (entry.offset >= fileSize)
         return flawed(Flaw::CutShort);
-    const QByteArray head = file.read(entryHeadBytes);
+    const QByteArray head = heads.at(entry.offset);
     if (isPng(head)) {
         entry.png = true;
         entry.size = pngSize(head);
@@ -186,11 +209,17 @@ Picture readIconForBox(QFile& file, const QSize& boxSize, platform::WorkControl*
     const int count =
         qMin<int>(qFromLittleEndian<quint16>(countField.constData()), largestEntryCount);
     const qint64 directoryBytes = directoryHeaderBytes + count * directoryEntryBytes;
+    const QByteArray directory = file.read(count * directoryEntryBytes);
 
     std::vector<Entry> usable;
     Flaw worstCause = Flaw::None; // of the entries not used: cut short when any was
+    EntryHeads heads(file);
     for (int index = 0; index < count; ++index) {
-        const Examined examined = examine(file, index, directoryBytes);
+        const Examined examined =
+            (index + 1) * directoryEntryBytes > directory.size()
+                ? flawed(Flaw::CutShort)
+                : examine(QByteArrayView(directory).sliced(index * directoryEntryBytes), index,
+                          directoryBytes, file.size(), heads);
         if (examined.flaw == Flaw::None)
             usable.push_back(examined.entry);
         else if (worstCause != Flaw::CutShort)
@@ -204,7 +233,8 @@ Picture readIconForBox(QFile& file, const QSize& boxSize, platform::WorkControl*
 
     // The best entry that can be read; when none can, the reason of the best.
     std::optional<Picture> firstRefusal;
-    for (const Entry& entry : usable) {
+    for (size_t index = 0; index < usable.size() && index < largestDecodedEntries; ++index) {
+        const Entry& entry = usable[index];
         Picture picture = entry.png ? readPng(file, entry.offset)
                                     : readBitmapEntry(file, entry, boxSize, control);
         if (picture.ok() || (control && control->cancelled()))

@@ -21,8 +21,8 @@ bool isIcon(const QByteArray& head);
 // PNG entry counts as 32), the first of equals. A bitmap entry is sampled down to no more than
 // twice boxSize each way, as BMP files are, and its AND mask makes its pixels transparent
 // unless it has an alpha channel of its own; a PNG entry is decoded within the budget of the
-// largest image. A damaged entry gives way to the next best. With a control, reports
-// progress and stops when it is cancelled. The file must be open for reading.
+// largest image. A damaged entry gives way to the next best, up to the third. With a control,
+// reports progress and stops when it is cancelled. The file must be open for reading.
 Picture readIconForBox(QFile& file, const QSize& boxSize, platform::WorkControl* control);
 
 } // namespace pictures

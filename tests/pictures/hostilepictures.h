@@ -215,4 +215,23 @@ inline QByteArray hugePngIcon()
     return iconwriter::file({entry});
 }
 
+// An icon whose 256 entries are all the same PNG of 4000 x 4000 pixels, damaged at its very end
+// (its data's checksum is wrong): each found damaged only once decoded whole. About 60 KB.
+inline QByteArray damagedPngIcon()
+{
+    const QByteArray icon = hugePngIcon();
+    const qsizetype pictureAt = 6 + 16;
+    QByteArray picture = icon.mid(pictureAt);
+    const qsizetype end = picture.indexOf("IEND") - 4; // after the picture data's checksum
+    picture[end - 1] = char(picture[end - 1] ^ 0xff);
+    QByteArray entries = icon.mid(6, 16);
+    QByteArray bytes = icon.left(4);
+    bitmapwriter::appendWord(bytes, 256);
+    for (int entry = 0; entry < 256; ++entry) {
+        qToLittleEndian<quint32>(quint32(6 + 16 * 256), entries.data() + 12);
+        bytes.append(entries);
+    }
+    return bytes + picture;
+}
+
 } // namespace hostile

@@ -669,6 +669,11 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
         << "huge.bmp" << runLengthBitmap({60000, 60000}, {8, 8}) << none << QString() << any;
     QTest::newRow("run-length BMP claiming 2^31 - 1 pixels each way")
         << "claim.bmp" << hostile::runLengthClaimBitmap() << none << QString() << any;
+    // The best entry and the next two are decoded, no more.
+    const QByteArray damagedIcon = hostile::damagedPngIcon();
+    QTest::newRow("icon of 256 entries, all one damaged PNG of 4000 x 4000")
+        << "damaged.ico" << damagedIcon << none << QStringLiteral("The PNG picture is damaged.")
+        << qint64(4 * damagedIcon.size());
     // Reading stops at the budget of coded bytes.
     QTest::newRow("sparse run-length BMP of 300 MB of line ends")
         << "lines.bmp" << QByteArray() << SparseWriter(hostile::writeEndlessRunLengthBitmap)
