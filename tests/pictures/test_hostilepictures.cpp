@@ -4,9 +4,9 @@
 // no more of the file than the box needs.
 #include "bitmapwriter.h"
 #include "hostilepictures.h"
-#include "picturetesting.h"
 #include "pictures/pictures.h"
 #include "pictures/runlength.h"
+#include "picturetesting.h"
 #include "platform/failure.h"
 
 #include <functional>
