@@ -635,10 +635,6 @@ Endgültig löschen?</translation>
         <translation>Die BMP-Datei ist beschädigt: Ihre Kopfdaten nennen Größen, die nicht in die Datei passen.</translation>
     </message>
     <message>
-        <source>The BMP file is cut short: it ends before the last row of pixels its headers give.</source>
-        <translation>Die BMP-Datei ist unvollständig: Sie endet vor der letzten Pixelzeile, die ihre Kopfdaten nennen.</translation>
-    </message>
-    <message>
         <source>There is not enough memory to show the picture.</source>
         <translation>Es ist nicht genug Speicher frei, um das Bild anzuzeigen.</translation>
     </message>
@@ -661,10 +657,6 @@ Endgültig löschen?</translation>
     <message>
         <source>The JPEG picture would take more memory to decode than a picture is allowed.</source>
         <translation>Das JPEG-Bild bräuchte zum Dekodieren mehr Speicher, als einem Bild zusteht.</translation>
-    </message>
-    <message>
-        <source>The JPEG picture could not be read: %1</source>
-        <translation>Das JPEG-Bild konnte nicht gelesen werden: %1</translation>
     </message>
     <message>
         <source>The file is not a BMP, icon, GIF, JPEG or Windows metafile picture.</source>
@@ -742,6 +734,54 @@ Endgültig löschen?</translation>
     <message>
         <source>The metafile&apos;s clip region grows past %1 rectangles; it is drawn as far as it got.</source>
         <translation>Der Zeichenbereich der Metadatei wächst über %1 Rechtecke hinaus; das Bild wird bis dorthin gezeichnet.</translation>
+    </message>
+    <message>
+        <source>The BMP holds a PNG picture, which is not shown.</source>
+        <translation>Die BMP-Datei enthält ein PNG-Bild; solche Dateien werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>The BMP holds a JPEG picture, which is not shown.</source>
+        <translation>Die BMP-Datei enthält ein JPEG-Bild; solche Dateien werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>The BMP is compressed with OS/2&apos;s Huffman coding, which is not shown.</source>
+        <translation>Die BMP-Datei ist mit der Huffman-Kodierung von OS/2 komprimiert; solche Dateien werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>This is a %1-bit BMP, which is not shown.</source>
+        <translation>Dies ist eine %1-Bit-BMP-Datei; solche Dateien werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>The BMP is compressed by a method that is not known here.</source>
+        <translation>Die BMP-Datei ist mit einem unbekannten Verfahren komprimiert.</translation>
+    </message>
+    <message>
+        <source>This icon&apos;s entries are all damaged.</source>
+        <translation>Alle Bilder dieser Symboldatei sind beschädigt.</translation>
+    </message>
+    <message>
+        <source>This is a %1-bit JPEG picture, which is not shown.</source>
+        <translation>Dies ist ein %1-Bit-JPEG-Bild; solche Bilder werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>The JPEG picture is coded in a way that is not shown (lossless or hierarchical).</source>
+        <translation>Das JPEG-Bild ist auf eine Art kodiert, die nicht angezeigt wird (verlustfrei oder hierarchisch).</translation>
+    </message>
+    <message>
+        <source>The JPEG picture is damaged.</source>
+        <translation>Das JPEG-Bild ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The PNG picture is damaged.</source>
+        <translation>Das PNG-Bild ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The file ends before the picture does.</source>
+        <translation>Die Datei endet, bevor das Bild zu Ende ist.</translation>
+    </message>
+    <message>
+        <source>The BMP has more runs of pixels than a picture may take the time to decode.</source>
+        <translation>Die BMP-Datei hat zu viele Pixelfolgen, um in der Zeit dekodiert zu werden, die einem Bild zusteht.</translation>
     </message>
 </context>
 <context>

@@ -635,10 +635,6 @@ Le supprimer définitivement&#xa0;?</translation>
         <translation>Le fichier BMP est endommagé&#xa0;: ses en-têtes indiquent des tailles qui ne tiennent pas dans le fichier.</translation>
     </message>
     <message>
-        <source>The BMP file is cut short: it ends before the last row of pixels its headers give.</source>
-        <translation>Le fichier BMP est tronqué&#xa0;: il se termine avant la dernière ligne de pixels indiquée par ses en-têtes.</translation>
-    </message>
-    <message>
         <source>There is not enough memory to show the picture.</source>
         <translation>Il n’y a pas assez de mémoire pour afficher l’image.</translation>
     </message>
@@ -661,10 +657,6 @@ Le supprimer définitivement&#xa0;?</translation>
     <message>
         <source>The JPEG picture would take more memory to decode than a picture is allowed.</source>
         <translation>Le décodage de l’image JPEG demanderait plus de mémoire qu’il n’en est accordé à une image.</translation>
-    </message>
-    <message>
-        <source>The JPEG picture could not be read: %1</source>
-        <translation>Impossible de lire l’image JPEG&#xa0;: %1</translation>
     </message>
     <message>
         <source>The file is not a BMP, icon, GIF, JPEG or Windows metafile picture.</source>
@@ -742,6 +734,54 @@ Le supprimer définitivement&#xa0;?</translation>
     <message>
         <source>The metafile&apos;s clip region grows past %1 rectangles; it is drawn as far as it got.</source>
         <translation>La zone de découpe du métafichier dépasse %1 rectangles&#xa0;; l’image est dessinée jusque-là.</translation>
+    </message>
+    <message>
+        <source>The BMP holds a PNG picture, which is not shown.</source>
+        <translation>Le fichier BMP contient une image PNG, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>The BMP holds a JPEG picture, which is not shown.</source>
+        <translation>Le fichier BMP contient une image JPEG, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>The BMP is compressed with OS/2&apos;s Huffman coding, which is not shown.</source>
+        <translation>Le fichier BMP est compressé selon le codage de Huffman d’OS/2, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>This is a %1-bit BMP, which is not shown.</source>
+        <translation>Ce fichier BMP est en %1&#xa0;bits par pixel, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>The BMP is compressed by a method that is not known here.</source>
+        <translation>Le fichier BMP est compressé selon une méthode inconnue.</translation>
+    </message>
+    <message>
+        <source>This icon&apos;s entries are all damaged.</source>
+        <translation>Toutes les images de cette icône sont endommagées.</translation>
+    </message>
+    <message>
+        <source>This is a %1-bit JPEG picture, which is not shown.</source>
+        <translation>Cette image JPEG est codée sur %1&#xa0;bits, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>The JPEG picture is coded in a way that is not shown (lossless or hierarchical).</source>
+        <translation>L’image JPEG utilise un codage qui n’est pas pris en charge (sans perte ou hiérarchique).</translation>
+    </message>
+    <message>
+        <source>The JPEG picture is damaged.</source>
+        <translation>L’image JPEG est endommagée.</translation>
+    </message>
+    <message>
+        <source>The PNG picture is damaged.</source>
+        <translation>L’image PNG est endommagée.</translation>
+    </message>
+    <message>
+        <source>The file ends before the picture does.</source>
+        <translation>Le fichier se termine avant la fin de l’image.</translation>
+    </message>
+    <message>
+        <source>The BMP has more runs of pixels than a picture may take the time to decode.</source>
+        <translation>Le fichier BMP comporte trop de plages de pixels pour être décodé dans le temps accordé à une image.</translation>
     </message>
 </context>
 <context>
