@@ -91,10 +91,12 @@ void DocumentFileReader::close()
 platform::Outcome writeDocumentFile(const QString& path, QByteArrayView text, QByteArrayView ending,
                                     const QString& spareFolder, platform::FileState* saved)
 {
+    platform::SaveOptions options;
+    options.spareFolder = spareFolder;
+    options.saved = saved;
     return platform::saveFile(
         path, {text, ending},
-        QCoreApplication::translate("editor", "The document could not be saved."), spareFolder,
-        saved);
+        QCoreApplication::translate("editor", "The document could not be saved."), options);
 }
 
 } // namespace editor

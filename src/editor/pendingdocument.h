@@ -10,6 +10,9 @@
 #include <optional>
 #include <QByteArrayView>
 
+// The editing component's document loader, declared in pendingdocument.cpp.
+class ILoader;
+
 namespace editor {
 
 class EditingBox;
@@ -45,12 +48,11 @@ public:
 
 private:
     friend class EditingBox;
-    struct Loader;
     bool give(QByteArrayView bytes);
     // The filled document for the box, or null when not even an empty one could be made.
     void* convert();
 
-    Loader* m_loader = nullptr;
+    ILoader* m_loader = nullptr;
     qint64 m_room = 0;
     qint64 m_held = 0;
     SoftLineEnds m_lines;

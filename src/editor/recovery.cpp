@@ -5,16 +5,14 @@
 #include "editor/documentfile.h"
 #include "editor/editingbox.h"
 #include "platform/filenames.h"
-#include "platform/regularfile.h"
+#include "platform/filesaving.h"
 
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 #include <utility>
@@ -41,7 +39,8 @@ QByteArray header(const RecoveryCopy& copy)
     if (const std::optional<platform::FileState>& state = record.fileState) {
         text += "state " + QByteArray::number(state->device) + ' ' +
                 QByteArray::number(state->inode) + ' ' + QByteArray::number(state->size) + ' ' +
-                QByteArray::number(state->modified) + '\n';
+                QByteArray::number(state->modified) + ' ' + QByteArray::number(state->changed) +
+                '\n';
     } else {
         text += "state -\n";
     }
@@ -91,14 +90,17 @@ bool parseHeader(const QList<QByteArray>& lines, RecoveryCopy& copy, bool& boxUt
     record.endsWithLineEnd = *ending;
     record.fileState.reset();
     if (*state != "-") {
+        // A copy written before change times were kept has four numbers; its file then counts
+        // as changed, so that saving over it asks first.
         const QList<QByteArray> numbers = state->split(' ');
-        if (numbers.size() != 4)
+        if (numbers.size() != 4 && numbers.size() != 5)
             return false;
-        bool read[4] = {};
+        bool read[5] = {true, true, true, true, true};
         record.fileState =
             platform::FileState{numbers[0].toULongLong(&read[0]), numbers[1].toULongLong(&read[1]),
-                                numbers[2].toLongLong(&read[2]), numbers[3].toLongLong(&read[3])};
-        if (!(read[0] && read[1] && read[2] && read[3]))
+                                numbers[2].toLongLong(&read[2]), numbers[3].toLongLong(&read[3]),
+                                numbers.size() == 5 ? numbers[4].toLongLong(&read[4]) : 0};
+        if (!(read[0] && read[1] && read[2] && read[3] && read[4]))
             return false;
     }
     bool sizeRead = false;
@@ -111,11 +113,16 @@ bool parseHeader(const QList<QByteArray>& lines, RecoveryCopy& copy, bool& boxUt
 QString standardRecoveryFolder()
 {
     const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base =
-        !stateHome.isEmpty() && QDir::isAbsolutePath(stateHome)
-            ? stateHome + QStringLiteral("/fiveinone")
-            : QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    return base + QStringLiteral("/recovery");
+    if (!stateHome.isEmpty() && QDir::isAbsolutePath(stateHome))
+        return stateHome + QStringLiteral("/fiveinone/recovery");
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/recovery");
+#else
+    // The base-directory specification's default for XDG_STATE_HOME, for which Qt 6.4 has no
+    // standard location of its own.
+    return QDir::homePath() + QStringLiteral("/.local/state/fiveinone/recovery");
+#endif
 }
 
 // The box's own bytes(), the document's bytes as saving takes them, are copied. Room for a
@@ -140,28 +147,14 @@ bool takeSnapshot(EditingBox& box, QByteArray& snapshot)
 
 platform::Outcome writeRecoveryCopy(const QString& path, const RecoveryCopy& copy)
 {
-    const QString action =
-        QCoreApplication::translate("editor", "The recovery copy could not be written.");
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return platform::Failure{action, {path}, file.errorString()};
-    // The text may be another user's business: the copy is the user's own to read.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray head = header(copy);
-    // QSaveFile::commit() in Qt 6.4 puts the file in place even when writing out what it still
-    // held failed (a full disk): the copy would be cut short. So the flush is checked first.
-    // Qt then says "Unknown error"; the system's reason is still in errno.
-    errno = 0;
-    if (file.write(head) != head.size() || file.write(copy.text) != copy.text.size() ||
-        !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = errno != 0 ? platform::systemReason(errno) : file.errorString();
-        file.cancelWriting();
-        return platform::Failure{action, {path}, reason};
-    }
-    if (!file.commit())
-        return platform::Failure{action, {path}, file.errorString()};
-    return std::nullopt;
+    // The text may be another user's business: the copy is the user's own to read.
+    platform::SaveOptions options;
+    options.privateNewFile = true;
+    return platform::saveFile(
+        path, {head, copy.text},
+        QCoreApplication::translate("editor", "The recovery copy could not be written."), options);
 }
 
 platform::Outcome readRecoveryCopy(const QString& path, RecoveryCopy& copy)

@@ -56,7 +56,7 @@ public:
     virtual void showFailure(const Failure& failure);
 };
 
-// The real boxes, on the active window.
+// The real boxes, on the active window; an input box is wide enough for its whole title.
 class QtDialogs final : public Dialogs
 {
 public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes into FOLDER the hostile pictures that are drawn rather than refused, for the real-window
-// test of showing them: holes.wmf, points.wmf, claim.jpg and the sparse row.bmp.
+// test of showing them: holes.wmf, points.wmf, claim.jpg, the sparse row.bmp, runs.bmp and
+// huge.ico.
 //   hostile_writer FOLDER
 
 #include "hostilepictures.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
         write(folder, "holes.wmf", hostile::clipRegionMetafile()) &&
         write(folder, "points.wmf", hostile::manyPointsMetafile()) &&
         write(folder, "claim.jpg", hostile::claimingJpeg({32768, 32768}, 1, false)) &&
-        hostile::writeSparseOneRowBitmap(folder.filePath(QStringLiteral("row.bmp")));
+        hostile::writeSparseOneRowBitmap(folder.filePath(QStringLiteral("row.bmp"))) &&
+        write(folder, "runs.bmp", hostile::runLengthClaimBitmap()) &&
+        write(folder, "huge.ico", hostile::hugePngIcon());
     return written ? 0 : 1;
 }

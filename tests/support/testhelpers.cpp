@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <sys/wait.h>
 #include <unistd.h>
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
@@ -100,6 +101,22 @@ FileSizeLimit::~FileSizeLimit()
 {
     ::setrlimit(RLIMIT_FSIZE, &m_before);
     std::signal(SIGXFSZ, m_handler);
+}
+
+int killedWritingPast(rlim_t bytes, const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return 0;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 QStringList rowNames(const QAbstractItemView* view)

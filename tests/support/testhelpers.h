@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -49,6 +50,11 @@ private:
     rlimit m_before = {};
     void (*m_handler)(int) = nullptr;
 };
+
+// Runs `work` in a child process whose files may grow to `bytes` only: the system ends it
+// (SIGXFSZ) the moment it writes past them, as a crash or a kill ends a program in the middle of
+// writing. Returns the signal that ended the child; 0 when it ended by itself.
+int killedWritingPast(rlim_t bytes, const std::function<void()>& work);
 
 // The texts a list shows, top row first.
 QStringList rowTexts(const QAbstractItemView* view);
