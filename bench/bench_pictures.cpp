@@ -52,43 +52,15 @@ QByteArray gifOf(const QSize& size)
 {
     // Bands of colour with short runs and noise: compresses about as well as a drawing.
     QRandomGenerator noise(7);
-    const auto pixel = [&](int x, int y) {
+    const auto pixel = [&](qint64 at) {
+        const int x = int(at % size.width());
+        const int y = int(at / size.width());
         const int band = ((x / 37) + (y / 23)) & 0xff;
         return noise.bounded(8) == 0 ? int(noise.bounded(256)) : band;
     };
-
-    gifwriter::CodePacker codes;
-    constexpr int clearCode = 256;
-    constexpr int endCode = 257;
-    std::vector<qint16> table(4096 * 256, -1); // (prefix code, next byte) -> code
-    int nextCode = endCode + 1;
-    codes.put(clearCode);
-    int prefix = pixel(0, 0);
-    for (qint64 at = 1; at < qint64(size.width()) * size.height(); ++at) {
-        const int value = pixel(int(at % size.width()), int(at / size.width()));
-        qint16& entry = table[size_t(prefix) * 256 + size_t(value)];
-        if (entry >= 0) {
-            prefix = entry;
-            continue;
-        }
-        codes.put(prefix);
-        if (nextCode < 4096) {
-            entry = qint16(nextCode++);
-            if (nextCode > (1 << codes.width) && codes.width < 12)
-                ++codes.width;
-        } else {
-            codes.put(clearCode);
-            std::fill(table.begin(), table.end(), qint16(-1));
-            nextCode = endCode + 1;
-            codes.width = 9;
-        }
-        prefix = value;
-    }
-    codes.put(prefix);
-    codes.put(endCode);
     return gifwriter::file(
         size, [](int index) { return qRgb(index, 255 - index, (index * 7) & 0xff); },
-        codes.bytes());
+        gifwriter::lzwCodes(pixel, qint64(size.width()) * size.height()));
 }
 
 struct Fixtures

@@ -2,6 +2,7 @@
 #include "pictures/pictures.h"
 
 #include "pictures/bitmapfile.h"
+#include "pictures/giffile.h"
 #include "pictures/jpegfile.h"
 #include "pictures/limits.h"
 #include "pictures/wmf/wmf.h"
@@ -82,8 +83,9 @@ void chooseLargestIcon(QImageReader& reader)
 
 Picture readWithQt(QFile& file, const QSize& boxSize)
 {
-    // JPEG files never come here: only libjpeg's own interface bounds their cost.
-    static const std::array<QByteArray, 4> ourFormats{"bmp", "ico", "cur", "gif"};
+    // JPEG and GIF files never come here: only their own libraries' interfaces bound their
+    // cost.
+    static const std::array<QByteArray, 3> ourFormats{"bmp", "ico", "cur"};
     file.seek(0);
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
@@ -143,6 +145,12 @@ Picture readJpeg(QFile& file, const QSize& boxSize, platform::WorkControl* contr
     return stretchedToBox(read.image, boxSize);
 }
 
+Picture readGif(QFile& file, const QSize& boxSize, platform::WorkControl* control)
+{
+    const GifRead read = readGifForBox(file, boxSize, control);
+    return read.image.isNull() ? refusedPicture(read.error) : stretchedToBox(read.image, boxSize);
+}
+
 Picture readPicture(const QString& path, const QSize& boxSize, platform::WorkControl* control)
 {
     if (boxSize.isEmpty())
@@ -161,6 +169,8 @@ Picture readPicture(const QString& path, const QSize& boxSize, platform::WorkCon
         return readBitmap(file, boxSize, control);
     if (isJpeg(head))
         return readJpeg(file, boxSize, control);
+    if (isGif(head))
+        return readGif(file, boxSize, control);
     return readWithQt(file, boxSize);
 }
 

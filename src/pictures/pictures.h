@@ -38,7 +38,7 @@ inline Picture refusedPicture(const QString& reason)
 // Loads a BMP, ICO, GIF, JPEG or Windows metafile picture stretched to exactly boxSize,
 // whatever its own proportions. Decodes at the box's scale where the format allows it, and
 // bounds the work and the memory any file can make it take: past a budget a picture is
-// refused, or a metafile drawn as far as it got. Takes a moment for big files, so the window
+// refused, or a metafile or GIF drawn as far as it got. Takes a moment for big files, so the window
 // calls it off its own thread; with a control, it reports progress and gives up when the
 // control is cancelled (the picture is then refused).
 Picture loadPicture(const QString& path, const QSize& boxSize,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gifwriter.h"
 #include "metafilewriter.h"
 
 #include <QByteArray>
@@ -15,7 +16,8 @@
 
 // Pictures made to cost a reader as much as they can, each small to make: a metafile whose
 // clip region has tens of thousands of holes, one of huge polygons, JPEG files that claim
-// enormous sizes or repeat a scan thousands of times, and a sparse BMP of one 2 GiB row.
+// enormous sizes or repeat a scan thousands of times, a sparse BMP of one 2 GiB row, and a GIF
+// whose codes expand to more than four billion pixels.
 // Tests check that each is refused or drawn within bounds; bench_pictures measures them.
 namespace hostile {
 
@@ -159,6 +161,20 @@ inline bool writeSparseOneRowBitmap(const QString& path)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(header) == header.size() &&
            file.resize(pixelOffset + rowBytes);
+}
+
+// A GIF of one 65535 x 65535 frame of red, its codes standing for the longest runs LZW allows:
+// about 3.2 MB that a decoder takes 4.3 billion pixels to decode.
+inline QByteArray slowGif()
+{
+    const QSize size(65535, 65535);
+    const gifwriter::Frame frame{QRect(QPoint(0, 0), size),
+                                 {},
+                                 false,
+                                 -1,
+                                 8,
+                                 gifwriter::longRunCodes(qint64(size.width()) * size.height())};
+    return gifwriter::file({size, {qRgb(255, 0, 0), qRgb(0, 0, 255)}, 0, {frame}});
 }
 
 } // namespace hostile

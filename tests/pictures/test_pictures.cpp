@@ -735,9 +735,6 @@ void TestPictures::badFile_isRefusedWithReason_data()
     QTest::newRow("bmp declaring 60000 x 60000") << "huge.bmp" << hugeBitmap << "cut short";
     QTest::newRow("run-length bmp declaring 60000 x 60000")
         << "huge.bmp" << runLengthBitmap({60000, 60000}, {8, 8}) << "could not be read";
-    QTest::newRow("gif declaring 60000 x 60000")
-        << "huge.gif" << gifBytes({60000, 60000}, {8, 8}, [](int, int) { return 1; })
-        << "too large";
 }
 
 void TestPictures::badFile_isRefusedWithReason()
@@ -875,6 +872,11 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
     QTest::newRow("sparse BMP of one 2 GiB row")
         << "row.bmp" << QByteArray() << QSize(1 << 29, 1) << (qint64(1) << 31) + 54 << QString()
         << qint64(1024 * 1024);
+    QTest::newRow("GIF of 64 pixels declaring 60000 x 60000")
+        << "huge.gif" << gifBytes({60000, 60000}, {8, 8}, [](int, int) { return 1; }) << none
+        << qint64(0) << QString() << any;
+    QTest::newRow("GIF whose codes expand to 65535 x 65535 pixels")
+        << "slow.gif" << hostile::slowGif() << none << qint64(0) << QString() << any;
     QTest::newRow("sparse BMP whose rows times height overflow")
         << "overflow.bmp" << QByteArray()
         << QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max())
