@@ -137,14 +137,24 @@ void printRatio(const bench::TimesReporter& reporter, const std::string& measure
                 ratio, goal, ratio <= goal ? "met" : "missed");
 }
 
-// The peak memory, in megabytes, of a fresh process of this program showing one picture.
-double peakMegabytesOfLoading(const QString& path)
+// The memory of a fresh process of this program showing one picture, in megabytes: its size
+// before the picture was read, and its peak.
+struct LoadingMemory
+{
+    double before = -1;
+    double peak = -1;
+};
+
+LoadingMemory memoryOfLoading(const QString& path)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-of"), path});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return -1;
-    return child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+        return {};
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    if (lines.size() != 2)
+        return {};
+    return {lines[0].toDouble() / 1024.0, lines[1].toDouble() / 1024.0};
 }
 
 struct HostileFixture
@@ -170,6 +180,7 @@ std::vector<HostileFixture> writeHostileFixtures(const QTemporaryDir& folder)
         {"progressive JPEG 16384^2, a scan 10,000 times",
          write("scans.jpg", hostile::repeatedScanJpeg())},
         {"JPEG of 1.4 KB claiming 32768^2", write("claim.jpg", hostile::hugeClaimJpeg())},
+        {"GIF whose codes expand to 65535^2", write("slow.gif", hostile::slowGif())},
         {"sparse BMP of one 2 GiB row", folder.filePath(QStringLiteral("row.bmp"))},
     };
     if (!hostile::writeSparseOneRowBitmap(fixtures.back().path))
@@ -222,17 +233,20 @@ void printHostileTable()
     }
 }
 
+// Prints this process's size before it shows the picture and its peak, in kilobytes, each on
+// a line.
 int reportPeakOfLoading(const QString& path)
 {
+    const long long beforeKilobytes = bench::statusKilobytes("VmRSS");
     const pictures::Picture picture = pictures::loadPicture(path, boxSize);
     if (!picture.ok())
         return 1;
     // The high-water mark of this process's own memory; getrusage's peak would also count the
     // parent's, which Linux carries over into the child.
     const long long peakKilobytes = bench::statusKilobytes("VmHWM");
-    if (peakKilobytes < 0)
+    if (beforeKilobytes < 0 || peakKilobytes < 0)
         return 1;
-    std::printf("%lld\n", peakKilobytes);
+    std::printf("%lld\n%lld\n", beforeKilobytes, peakKilobytes);
     return 0;
 }
 
@@ -283,13 +297,17 @@ int main(int argc, char** argv)
 
     std::printf("\nRatios to the references:\n");
     printRatio(reporter, "jpeg_6000x4000/box", "jpeg_6000x4000/djpeg_1_8", 1.1);
-    printRatio(reporter, "gif_4000x3000/box", "gif_4000x3000/gif2rgb", 1.3);
+    printRatio(reporter, "gif_4000x3000/box", "gif_4000x3000/gif2rgb", 1.1);
     printRatio(reporter, "bmp_4000x3000/box", "bmp_4000x3000/read_bytes", 5.0);
 
-    std::printf("\nPeak memory of a process showing one picture (goal under 100 MB):\n");
-    for (const QString& path : {fixtures.jpeg, fixtures.gif, fixtures.bitmap})
-        std::printf("%-14s %6.1f MB\n", qPrintable(QFileInfo(path).fileName()),
-                    peakMegabytesOfLoading(path));
+    std::printf("\nPeak memory of a process showing one picture (goal under 100 MB; the GIF "
+                "at most 20 MiB above the process's size before):\n");
+    for (const QString& path : {fixtures.jpeg, fixtures.gif, fixtures.bitmap}) {
+        const LoadingMemory memory = memoryOfLoading(path);
+        std::printf("%-14s %6.1f MB, %6.1f MB above the size before\n",
+                    qPrintable(QFileInfo(path).fileName()), memory.peak,
+                    memory.peak - memory.before);
+    }
     printHostileTable();
     return 0;
 }

@@ -217,8 +217,9 @@ QRgb backgroundOf(const GifFileType& gif, const Layout& layout, int transparentI
                         layout.frame.width() >= layout.canvas.width() &&
                         layout.frame.height() >= layout.canvas.height();
     if (transparentIndex >= 0)
-        return covers ? 0 : paletteOf(gif.Image.ColorMap ? gif.Image.ColorMap : gif.SColorMap,
-                                      transparentIndex)[size_t(transparentIndex)];
+        return covers ? 0
+                      : paletteOf(gif.Image.ColorMap ? gif.Image.ColorMap : gif.SColorMap,
+                                  transparentIndex)[size_t(transparentIndex)];
     if (covers || !gif.SColorMap)
         return 0xff000000;
     return paletteOf(gif.SColorMap, -1)[size_t(gif.SBackGroundColor & 0xff)];
@@ -238,8 +239,7 @@ std::vector<int> samplePositions(int length, int count)
 class SampledCanvas
 {
 public:
-    SampledCanvas(const Layout& layout, const QSize& sampledSize, bool transparent,
-                  QRgb background)
+    SampledCanvas(const Layout& layout, const QSize& sampledSize, bool transparent, QRgb background)
         : m_image(sampledSize, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32),
           m_rows(samplePositions(layout.canvas.height(), sampledSize.height()))
     {
@@ -271,8 +271,8 @@ public:
         const auto end = std::upper_bound(first, m_rows.end(), lastRow);
         if (first == end || m_frameColumns.empty())
             return;
-        QRgb* target = reinterpret_cast<QRgb*>(m_image.scanLine(int(first - m_rows.begin()))) +
-                       m_firstColumn;
+        QRgb* target =
+            reinterpret_cast<QRgb*>(m_image.scanLine(int(first - m_rows.begin()))) + m_firstColumn;
         for (size_t x = 0; x < m_frameColumns.size(); ++x)
             target[x] = palette[line[m_frameColumns[x]]];
         for (auto copy = first + 1; copy != end; ++copy)

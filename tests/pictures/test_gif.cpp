@@ -61,13 +61,13 @@ QByteArray frameIndices(const QSize& size, bool interlaced, const IndexAt& index
 Frame frameOf(const QRect& place, const IndexAt& indexAt, int minCodeSize = 8,
               bool interlaced = false, int transparentIndex = -1)
 {
-    return Frame{place,
-                 {},
-                 interlaced,
-                 transparentIndex,
-                 minCodeSize,
-                 gifwriter::literalCodes(frameIndices(place.size(), interlaced, indexAt),
-                                         minCodeSize)};
+    return Frame{
+        place,
+        {},
+        interlaced,
+        transparentIndex,
+        minCodeSize,
+        gifwriter::literalCodes(frameIndices(place.size(), interlaced, indexAt), minCodeSize)};
 }
 
 // A file of one frame whose codes stop after its first `rows` rows in the file's order: the
@@ -170,8 +170,8 @@ void TestGif::ownReading_matchesQtReader_data()
     const QSize small(13, 7);
     const QRect whole(QPoint(0, 0), small);
     using gifwriter::file;
-    QTest::newRow("256 colours")
-        << file({small, tableOf(256), 0, {frameOf(whole, pattern(256))}}) << small;
+    QTest::newRow("256 colours") << file({small, tableOf(256), 0, {frameOf(whole, pattern(256))}})
+                                 << small;
     QTest::newRow("16 colours, codes of 5 bits")
         << file({small, tableOf(16), 0, {frameOf(whole, pattern(16), 4)}}) << small;
     QTest::newRow("2 colours, codes of 3 bits")
@@ -214,10 +214,10 @@ void TestGif::ownReading_matchesQtReader_data()
     QTest::newRow("interlaced, cut short in the third pass")
         << cutShort({tall, tableOf(4), 0, {frameOf(tallWhole, pattern(4), 8, true)}}, 5) << tall;
     QTest::newRow("interlaced with transparency, cut short")
-        << cutShort({tall, tableOf(4), 0, {frameOf(tallWhole, pattern(4), 8, true, 1)}}, 5)
-        << tall;
-    QTest::newRow("cut short")
-        << cutShort({tall, tableOf(4), 0, {frameOf(tallWhole, pattern(4), 8)}}, 6) << tall;
+        << cutShort({tall, tableOf(4), 0, {frameOf(tallWhole, pattern(4), 8, true, 1)}}, 5) << tall;
+    QTest::newRow("cut short") << cutShort(
+                                      {tall, tableOf(4), 0, {frameOf(tallWhole, pattern(4), 8)}}, 6)
+                               << tall;
     QTest::newRow("cut after the last pixel")
         << cutShort({tall, tableOf(4), 0, {frameOf(tallWhole, pattern(4), 8)}}, tall.height())
         << tall;
@@ -228,7 +228,8 @@ void TestGif::ownReading_matchesQtReader_data()
         << file({small,
                  tableOf(8),
                  0,
-                 {frameOf(whole, pattern(8), 3), frameOf(QRect(2, 2, 5, 4), pattern(3), 3, false, 0)}})
+                 {frameOf(whole, pattern(8), 3),
+                  frameOf(QRect(2, 2, 5, 4), pattern(3), 3, false, 0)}})
         << small;
     const QSize drawing(80, 60);
     QRandomGenerator noise(5);
@@ -293,14 +294,18 @@ void TestGif::sampledPicture_showsKeyPixels_data()
 
     const QSize large(2400, 1800);
     const auto largeQuarters = [&](bool interlaced) {
-        const QList<int> rows = interlaced ? gifwriter::interlacedRows(large.height())
-                                           : QList<int>();
+        const QList<int> rows =
+            interlaced ? gifwriter::interlacedRows(large.height()) : QList<int>();
         const IndexAt index = quarterAt(large);
         const auto indexAt = [&](qint64 at) {
             const int row = int(at / large.width());
             return index(int(at % large.width()), interlaced ? rows[row] : row);
         };
-        Frame frame{QRect(QPoint(0, 0), large), {}, interlaced, -1, 8,
+        Frame frame{QRect(QPoint(0, 0), large),
+                    {},
+                    interlaced,
+                    -1,
+                    8,
                     gifwriter::lzwCodes(indexAt, qint64(large.width()) * large.height())};
         return gifwriter::file({large, colours, 0, {frame}});
     };
@@ -310,23 +315,24 @@ void TestGif::sampledPicture_showsKeyPixels_data()
         << "a.gif" << largeQuarters(true) << box << quarterCentres(box);
     QTest::newRow("under another extension")
         << "a.jpg"
-        << gifwriter::file({QSize(30, 20), colours, 0,
-                            {frameOf(QRect(0, 0, 30, 20), quarterAt({30, 20}), 2)}})
+        << gifwriter::file(
+               {QSize(30, 20), colours, 0, {frameOf(QRect(0, 0, 30, 20), quarterAt({30, 20}), 2)}})
         << box << quarterCentres(box);
 
     // Rows in the passes' order even where a pass has no row (Qt's reader misplaces them).
     const IndexAt rowColour = [](int, int y) { return y % 4; };
     QTest::newRow("interlaced frame of three rows")
-        << "a.gif" << gifwriter::file({QSize(4, 3), colours, 0,
-                                       {frameOf(QRect(0, 0, 4, 3), rowColour, 2, true)}})
+        << "a.gif"
+        << gifwriter::file(
+               {QSize(4, 3), colours, 0, {frameOf(QRect(0, 0, 4, 3), rowColour, 2, true)}})
         << QSize(4, 3) << KeyPixels{{{1, 0}, red}, {{1, 1}, green}, {{1, 2}, blue}};
     // Passes over the frame's own rows, not the part the screen shows.
     QTest::newRow("interlaced frame taller than the screen")
-        << "a.gif" << gifwriter::file({QSize(4, 6), colours, 0,
-                                       {frameOf(QRect(0, 0, 4, 16), rowColour, 2, true)}})
-        << QSize(4, 6)
-        << KeyPixels{{{1, 0}, red},  {{1, 1}, green}, {{1, 2}, blue},
-                     {{1, 3}, yellow}, {{1, 4}, red}, {{1, 5}, green}};
+        << "a.gif"
+        << gifwriter::file(
+               {QSize(4, 6), colours, 0, {frameOf(QRect(0, 0, 4, 16), rowColour, 2, true)}})
+        << QSize(4, 6) << KeyPixels{{{1, 0}, red},    {{1, 1}, green}, {{1, 2}, blue},
+                                    {{1, 3}, yellow}, {{1, 4}, red},   {{1, 5}, green}};
 
     // The top half in literal codes, then a code that no table holds yet.
     const QSize damaged(40, 40);
@@ -343,7 +349,9 @@ void TestGif::sampledPicture_showsKeyPixels_data()
     codes.put(257);
     QTest::newRow("codes going wrong halfway, drawn as far as they went")
         << "a.gif"
-        << gifwriter::file({damaged, colours, 0,
+        << gifwriter::file({damaged,
+                            colours,
+                            0,
                             {Frame{QRect(QPoint(0, 0), damaged), {}, false, -1, 8, codes.bytes()}}})
         << QSize(40, 40)
         << KeyPixels{{{10, 10}, red},
@@ -387,8 +395,10 @@ void TestGif::damagedFile_isRefusedWithReason_data()
     QTest::newRow("cut before the pixels") << whole.left(frameAt + 11) << "cut short";
     QTest::newRow("trailer before any frame") << whole.left(13 + 12) + ';' << "holds no picture";
     QTest::newRow("unknown record before the frame") << whole.left(13 + 12) + 'x' << "damaged";
-    QTest::newRow("extension cut short")
-        << whole.left(13 + 12) + QByteArray("\x21\xfe\x10" "comment", 10) << "cut short";
+    QTest::newRow("extension cut short") << whole.left(13 + 12) + QByteArray("\x21\xfe\x10"
+                                                                             "comment",
+                                                                             10)
+                                         << "cut short";
     QTest::newRow("screen and frame of no size")
         << gifwriter::file({QSize(0, 0), tableOf(4), 0, {frameOf(QRect(), pattern(4), 2)}})
         << "no pixels";
@@ -434,7 +444,8 @@ void TestGif::cancelledBeforeDrawing_isRefused()
     control.cancel();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(20, 20), &control);
     QVERIFY(!picture.ok());
-    QVERIFY2(reasonOf(picture).contains(QStringLiteral("cancelled")), qPrintable(reasonOf(picture)));
+    QVERIFY2(reasonOf(picture).contains(QStringLiteral("cancelled")),
+             qPrintable(reasonOf(picture)));
 }
 
 // Cancel, pressed once the first lines are drawn, is seen between lines: the drawing is
@@ -451,7 +462,8 @@ void TestGif::cancelWhileDrawing_stopsTheDrawing()
     const pictures::Picture picture = pictures::loadPicture(path, hostile::boxSize, &control);
     canceller.join();
     QVERIFY(!picture.ok());
-    QVERIFY2(reasonOf(picture).contains(QStringLiteral("cancelled")), qPrintable(reasonOf(picture)));
+    QVERIFY2(reasonOf(picture).contains(QStringLiteral("cancelled")),
+             qPrintable(reasonOf(picture)));
     QVERIFY(control.done() < control.total());
 }
 
