@@ -52,16 +52,6 @@ describe_test() {
   cat "$work/watch.log" 2>/dev/null || true
 }
 watch() { "$python" "$copywatch_py" "$@" 2>>"$work/watch.log"; }
-box_shows_picture() {
-  local colours
-  colours=$("$window_grab" "$window" colours $((left[imgImage] + 3)) $((top[imgImage] + 3)) \
-    $((width[imgImage] - 6)) $((height[imgImage] - 6)) 2>/dev/null) || return 1
-  "$python" - "${colours%% *}" "$picture_colour" <<'PYTHON'
-import sys
-shown, wanted = (bytes.fromhex(colour[1:]) for colour in sys.argv[1:3])
-sys.exit(0 if all(abs(a - b) <= 8 for a, b in zip(shown, wanted)) else 1)
-PYTHON
-}
 
 start_program "$folder/slow.gif"
 wait_until "the picture list has slow.gif selected" selected_item Files slow.gif
@@ -95,11 +85,12 @@ sleep 0.3
 asked=$(date +%s.%N)
 xdotool mousemove --window "$window" $((left[filImage] + 20)) $((top[filImage] + 8)) \
   click --repeat 2 --delay 60 1
-wait_until "the image box shows next.bmp's colour $picture_colour" box_shows_picture
+wait_until "the image box shows next.bmp's colour $picture_colour" \
+  shows_colour imgImage "$picture_colour"
 shown=$(date +%s.%N)
 # By now the replaced drawing would have ended and been shown, were it not dropped.
 sleep 2
-box_shows_picture || fail "the replaced drawing of slow.gif took the box after next.bmp"
+shows_colour imgImage "$picture_colour" || fail "the replaced drawing of slow.gif took the box after next.bmp"
 touch "$stop"
 wait "$watcher" || true
 selected_item Files next.bmp || fail "next.bmp is not the picked file"
