@@ -136,8 +136,10 @@ void TestGif::init()
     QVERIFY(m_folder->isValid());
 }
 
+// The tests' GIF files double as the GIF fuzzer's seed corpus (GIF_SEED_CORPUS).
 QString TestGif::write(const QString& name, const QByteArray& bytes)
 {
+    keepAsFuzzSeed(bytes, "GIF_SEED_CORPUS", ".gif");
     const QString path = m_folder->filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

@@ -4,6 +4,7 @@
 #include "pictures/wmf/wmf.h"
 #include "platform/failure.h"
 #include "platform/workcontrol.h"
+#include "testhelpers.h"
 
 #include <functional>
 #include <QDir>
@@ -46,26 +47,10 @@ struct Probe
     QRgb color;
 };
 
-// The tests' metafiles double as the fuzzer's seed corpus: with WMF_SEED_CORPUS naming a
-// folder, each one up to 16 KB is written there under its test row's name.
+// The tests' metafiles double as the fuzzer's seed corpus (WMF_SEED_CORPUS).
 void keepAsSeed(const QByteArray& data)
 {
-    const QString folder = qEnvironmentVariable("WMF_SEED_CORPUS");
-    if (folder.isEmpty() || data.size() > 16 * 1024) {
-        return;
-    }
-    QString name = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
-                   QString::fromLatin1(QTest::currentDataTag());
-    for (QChar& character : name) {
-        if (!character.isLetterOrNumber()) {
-            character = QLatin1Char('-');
-        }
-    }
-    QDir().mkpath(folder);
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".wmf"));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(data);
-    }
+    keepAsFuzzSeed(data, "WMF_SEED_CORPUS", ".wmf");
 }
 
 pictures::Picture render(const QByteArray& data, QSize size = box)
