@@ -181,6 +181,7 @@ std::vector<HostileFixture> writeHostileFixtures(const QTemporaryDir& folder)
          write("scans.jpg", hostile::repeatedScanJpeg())},
         {"JPEG of 1.4 KB claiming 32768^2", write("claim.jpg", hostile::hugeClaimJpeg())},
         {"GIF whose codes expand to 65535^2", write("slow.gif", hostile::slowGif())},
+        {"GIF of 12 million records before its frame", write("records.gif", hostile::recordsGif())},
         {"sparse BMP of one 2 GiB row", folder.filePath(QStringLiteral("row.bmp"))},
     };
     if (!hostile::writeSparseOneRowBitmap(fixtures.back().path))

@@ -29,7 +29,8 @@ constexpr double workBudget = 1.5e9;
 constexpr double pixelWork = 12; // a pixel decoded
 constexpr double lineWork = 200; // a line asked of the decoder and placed
 constexpr double sampleWork = 3; // a sampled pixel looked up and written
-constexpr double byteWork = 1;   // a byte read from the file
+constexpr double readWork = 50; // a read giflib asks for (records of three bytes take 17 ns a byte)
+constexpr double byteWork = 1;  // a byte read from the file
 
 // Qt's reader shows the indices past the colour table as transparent white; so does this one.
 constexpr QRgb pastTable = 0x00ffffff;
@@ -72,7 +73,7 @@ struct Reading
 int readFromFile(GifFileType* gif, GifByteType* buffer, int length)
 {
     Reading& reading = *static_cast<Reading*>(gif->UserData);
-    if (length <= 0 || !reading.charge(length * byteWork))
+    if (length <= 0 || !reading.charge(readWork + length * byteWork))
         return 0;
     const qint64 read = reading.file->read(reinterpret_cast<char*>(buffer), length);
     if (read < 0) {

@@ -16,8 +16,8 @@
 
 // Pictures made to cost a reader as much as they can, each small to make: a metafile whose
 // clip region has tens of thousands of holes, one of huge polygons, JPEG files that claim
-// enormous sizes or repeat a scan thousands of times, a sparse BMP of one 2 GiB row, and a GIF
-// whose codes expand to more than four billion pixels.
+// enormous sizes or repeat a scan thousands of times, a sparse BMP of one 2 GiB row, a GIF whose
+// codes expand to more than four billion pixels and one of millions of records.
 // Tests check that each is refused or drawn within bounds; bench_pictures measures them.
 namespace hostile {
 
@@ -175,6 +175,22 @@ inline QByteArray slowGif()
                                  8,
                                  gifwriter::longRunCodes(qint64(size.width()) * size.height())};
     return gifwriter::file({size, {qRgb(255, 0, 0), qRgb(0, 0, 255)}, 0, {frame}});
+}
+
+// A GIF of 12 million empty comment records before its frame: 36 MB that a reader goes through
+// three bytes at a time.
+inline QByteArray recordsGif()
+{
+    const QSize size(8, 8);
+    QByteArray bytes = gifwriter::file({size, {qRgb(0, 0, 255), qRgb(255, 0, 0)}, 0, {}});
+    bytes.chop(1); // the trailer
+    QByteArray records;
+    records.reserve(36'000'000);
+    for (int record = 0; record < 12'000'000; ++record)
+        records.append("\x21\xfe\x00", 3);
+    const gifwriter::Frame frame{
+        QRect(QPoint(0, 0), size), {}, false, -1, 8, gifwriter::literalCodes(QByteArray(64, '\1'))};
+    return bytes + records + gifwriter::file({size, {}, 0, {frame}}).mid(13);
 }
 
 } // namespace hostile

@@ -877,6 +877,9 @@ void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
         << qint64(0) << QString() << any;
     QTest::newRow("GIF whose codes expand to 65535 x 65535 pixels")
         << "slow.gif" << hostile::slowGif() << none << qint64(0) << QString() << any;
+    QTest::newRow("GIF of 12 million records before its frame")
+        << "records.gif" << hostile::recordsGif() << none << qint64(0)
+        << QStringLiteral("takes longer to read") << any;
     QTest::newRow("sparse BMP whose rows times height overflow")
         << "overflow.bmp" << QByteArray()
         << QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max())
