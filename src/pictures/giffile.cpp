@@ -6,6 +6,7 @@
 // leaves filled with the transparent colour or the background colour.
 #include "pictures/giffile.h"
 
+#include "pictures/limits.h"
 #include "platform/failure.h"
 #include "platform/workcontrol.h"
 
@@ -236,6 +237,20 @@ std::vector<int> samplePositions(int length, int count)
     return positions;
 }
 
+// How many pixels of the canvas are kept: at most twice the box each way, as the BMP reader
+// keeps, so that the stretch to the box smooths what it shrinks; the box itself where that
+// would pass the largest image.
+QSize sampledSizeFor(const QSize& canvas, const QSize& boxSize)
+{
+    const auto sampled = [&canvas, &boxSize](qint64 factor) {
+        return QSize(
+            int(std::min<qint64>(canvas.width(), factor * std::max(1, boxSize.width()))),
+            int(std::min<qint64>(canvas.height(), factor * std::max(1, boxSize.height()))));
+    };
+    const QSize twice = sampled(2);
+    return qint64(twice.width()) * twice.height() <= largestImagePixels ? twice : sampled(1);
+}
+
 // The sampled image of the canvas, into which the frame's lines are drawn as they come.
 class SampledCanvas
 {
@@ -391,8 +406,12 @@ GifRead readGifForBox(QFile& file, const QSize& boxSize, platform::WorkControl* 
             "pictures", "The GIF file is damaged: its picture has no pixels."));
     const Palette palette =
         paletteOf(gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap, transparentIndex);
-    const QSize sampledSize(std::min(layout.canvas.width(), 2 * std::max(1, boxSize.width())),
-                            std::min(layout.canvas.height(), 2 * std::max(1, boxSize.height())));
+    const QSize sampledSize = sampledSizeFor(layout.canvas, boxSize);
+    if (qint64(sampledSize.width()) * sampledSize.height() > largestImagePixels)
+        return refused(
+            QCoreApplication::translate("pictures", "The picture box is too large: %1 × %2 pixels.")
+                .arg(boxSize.width())
+                .arg(boxSize.height()));
     SampledCanvas canvas(layout, sampledSize, transparentIndex >= 0,
                          backgroundOf(*gif, layout, transparentIndex));
     if (canvas.isNull())

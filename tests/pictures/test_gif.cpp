@@ -120,6 +120,8 @@ private slots:
     void sampledPicture_showsKeyPixels();
     void damagedFile_isRefusedWithReason_data();
     void damagedFile_isRefusedWithReason();
+    void largeBox_keepsTheSampleWithinTheLargestImage_data();
+    void largeBox_keepsTheSampleWithinTheLargestImage();
     void slowGif_isDrawnAsFarAsItsBudgetGoes();
     void cancelledBeforeDrawing_isRefused();
     void cancelWhileDrawing_stopsTheDrawing();
@@ -419,6 +421,34 @@ void TestGif::damagedFile_isRefusedWithReason()
     const QString reason = reasonOf(picture);
     QVERIFY2(reason.contains(reasonHolds), qPrintable(reason));
     QCOMPARE(platform::asSentence(reason), reason);
+}
+
+void TestGif::largeBox_keepsTheSampleWithinTheLargestImage_data()
+{
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("twice the box too large, the box sampled") << QSize(3000, 3000) << true;
+    QTest::newRow("the box too large") << QSize(5000, 5000) << false;
+}
+
+// A screen of 8000 x 8000 pixels with one drawn in its corner.
+void TestGif::largeBox_keepsTheSampleWithinTheLargestImage()
+{
+    QFETCH(QSize, box);
+    QFETCH(bool, shown);
+
+    const QString path =
+        write(QStringLiteral("screen.gif"),
+              gifwriter::file(
+                  {QSize(8000, 8000), tableOf(4), 1, {frameOf(QRect(0, 0, 1, 1), pattern(4), 2)}}));
+    const pictures::Picture picture = pictures::loadPicture(path, box);
+    QCOMPARE(picture.ok(), shown);
+    if (shown)
+        QCOMPARE(picture.image.size(), box);
+    else
+        QVERIFY2(reasonOf(picture).contains(QStringLiteral("box is too large")),
+                 qPrintable(reasonOf(picture)));
 }
 
 // The slow GIF's frame would take giflib over half a minute: it is drawn as far as its budget
