@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The slow GIF in the real window: 3.2 MB whose codes expand to a 65535 x 65535 frame, drawn as
-# far as its budget of work goes. "Show Image" of it, then Cancel in its progress box as soon as
+# The slow GIF in the real window: 3.2 MB whose codes expand to a 65535 x 65535 frame on a screen
+# of 4096 x 4096, drawn as far as its budget of work goes. "Show Image" of it, then Cancel in its progress box as soon as
 # the box shows: the drawing's thread has ended within 0.1 s of the press, and no message box
 # comes. "Show Image" of it again, and while it is drawn another picture double-clicked in the
 # list: that picture fills the box within 2 s and stays there (the replaced drawing is dropped),

@@ -163,8 +163,9 @@ inline bool writeSparseOneRowBitmap(const QString& path)
            file.resize(pixelOffset + rowBytes);
 }
 
-// A GIF of one 65535 x 65535 frame of red, its codes standing for the longest runs LZW allows:
-// about 3.2 MB that a decoder takes 4.3 billion pixels to decode.
+// A GIF of one 65535 x 65535 frame of red on a screen of 4096 x 4096 (the largest picture the
+// viewer ever made), its codes standing for the longest runs LZW allows: about 3.2 MB that a
+// decoder takes 4.3 billion pixels to decode, 268 million of them on the screen.
 inline QByteArray slowGif()
 {
     const QSize size(65535, 65535);
@@ -174,7 +175,7 @@ inline QByteArray slowGif()
                                  -1,
                                  8,
                                  gifwriter::longRunCodes(qint64(size.width()) * size.height())};
-    return gifwriter::file({size, {qRgb(255, 0, 0), qRgb(0, 0, 255)}, 0, {frame}});
+    return gifwriter::file({QSize(4096, 4096), {qRgb(255, 0, 0), qRgb(0, 0, 255)}, 0, {frame}});
 }
 
 // A GIF of 12 million empty comment records before its frame: 36 MB that a reader goes through
