@@ -121,7 +121,7 @@ double timeCopyFile(const std::string& source, const std::string& destination)
 {
     forget(destination);
     const Clock::time_point start = Clock::now();
-    const filemanager::OperationResult result =
+    const platform::Outcome result =
         filemanager::copyFile(QString::fromStdString(source), QString::fromStdString(destination));
     const double seconds = secondsSince(start);
     return result ? -1 : seconds;

@@ -101,11 +101,14 @@ void filesystemBaseline(benchmark::State& state, const QString& folder)
         state.SetIterationTime(sortedFilesystemListing(folder));
 }
 
-void fileListSetPath(benchmark::State& state)
+// Listing the large folder, through a pattern that every name is matched against unless it is
+// empty.
+void fileListSetPath(benchmark::State& state, const QString& pattern)
 {
     const double baseline = baselineSeconds(tree().files);
     lists::FileList files;
     files.resize(300, 400);
+    files.setPattern(pattern);
     files.show();
     paintNow(files);
     double best = std::numeric_limits<double>::max();
@@ -117,8 +120,9 @@ void fileListSetPath(benchmark::State& state)
         files.setPath(tree().files);
         paintNow(files);
         const double seconds = secondsSince(start);
-        if (files.model()->rowCount() != fileCount)
-            state.SkipWithError("the file list doesn't hold every file");
+        const int rows = files.model()->rowCount();
+        if (pattern.isEmpty() ? rows != fileCount : rows == 0)
+            state.SkipWithError("the file list doesn't hold the files it should");
         state.SetIterationTime(seconds);
         best = std::min(best, seconds);
         total += seconds;
@@ -179,8 +183,12 @@ int main(int argc, char** argv)
         tree();
         bench::registerTimedByHand("filesystem_baseline/100000_files", filesystemBaseline,
                                    tree().files);
-        bench::registerTimedByHand("FileList_setPath/100000_files", fileListSetPath);
+        bench::registerTimedByHand("FileList_setPath/100000_files", fileListSetPath, QString());
         bench::registerTimedByHand("FileList_refresh/100000_files", fileListRefresh);
+        bench::registerTimedByHand("FileList_wildcards/100000_files", fileListSetPath,
+                                   QStringLiteral("photo*1?.TXT;*rt*9*;img_??5*"));
+        bench::registerTimedByHand("FileList_endings/100000_files", fileListSetPath,
+                                   QStringLiteral("*.bmp;*.ico;*.TXT"));
         bench::registerTimedByHand("filesystem_baseline/20000_folders", filesystemBaseline,
                                    tree().folders);
         bench::registerTimedByHand("DirList_setPath/20000_folders", dirListSetPath);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Showing big pictures in the image box, each against a reference measured in the same run:
-// libjpeg-turbo's djpeg decoding at an eighth, giflib's gif2rgb, and reading a BMP's bytes.
+// libjpeg-turbo's djpeg decoding at an eighth (a baseline photograph, and a progressive one of
+// 7000 x 5000 whose colours are not subsampled), giflib's gif2rgb, and reading a BMP's bytes.
 // Peak memory of each load is measured in a child process of its own (Linux). Then each
 // hostile picture of tests/pictures/hostilepictures.h is shown once, in a child process of
 // its own, with its time, peak memory and outcome (goal: within 2 s and under 300 MB).
@@ -10,6 +11,7 @@
 #include "benchsupport.h"
 #include "gifwriter.h"
 #include "hostilepictures.h"
+#include "jpegwriter.h"
 #include "pictures/pictures.h"
 
 #include <benchmark/benchmark.h>
@@ -63,10 +65,28 @@ QByteArray gifOf(const QSize& size)
         gifwriter::lzwCodes(pixel, qint64(size.width()) * size.height()));
 }
 
+// The same photograph a row at a time, written as a progressive JPEG without subsampling.
+QByteArray progressivePhotograph(const QSize& size)
+{
+    QRandomGenerator noise(42);
+    return jpegwriter::rgb(size,
+                           [&noise, size](int y, JSAMPLE* row) {
+                               for (int x = 0; x < size.width(); ++x) {
+                                   const int grain = int(noise.bounded(24));
+                                   row[3 * x] = JSAMPLE((x * 255 / size.width() + grain) & 0xff);
+                                   row[3 * x + 1] =
+                                       JSAMPLE((y * 255 / size.height() + grain) & 0xff);
+                                   row[3 * x + 2] = JSAMPLE(((x + y) / 16 + grain) & 0xff);
+                               }
+                           },
+                           {.progressive = true, .subsampled = false});
+}
+
 struct Fixtures
 {
     QTemporaryDir folder;
     QString jpeg;
+    QString progressive;
     QString gif;
     QString bitmap;
 };
@@ -76,11 +96,17 @@ bool writeFixtures(Fixtures& fixtures)
     if (!fixtures.folder.isValid())
         return false;
     fixtures.jpeg = fixtures.folder.filePath(QStringLiteral("photo.jpg"));
+    fixtures.progressive = fixtures.folder.filePath(QStringLiteral("progressive.jpg"));
     fixtures.gif = fixtures.folder.filePath(QStringLiteral("drawing.gif"));
     fixtures.bitmap = fixtures.folder.filePath(QStringLiteral("scan.bmp"));
     if (!photograph({6000, 4000}).save(fixtures.jpeg, "jpeg", 90))
         return false;
     if (!photograph({4000, 3000}).save(fixtures.bitmap, "bmp"))
+        return false;
+    QFile progressive(fixtures.progressive);
+    const QByteArray progressiveBytes = progressivePhotograph({7000, 5000});
+    if (!progressive.open(QIODevice::WriteOnly) ||
+        progressive.write(progressiveBytes) != progressiveBytes.size())
         return false;
     QFile gif(fixtures.gif);
     const QByteArray gifBytes = gifOf({4000, 3000});
@@ -180,11 +206,22 @@ std::vector<HostileFixture> writeHostileFixtures(const QTemporaryDir& folder)
         {"progressive JPEG 16384^2, a scan 10,000 times",
          write("scans.jpg", hostile::repeatedScanJpeg())},
         {"JPEG of 1.4 KB claiming 32768^2", write("claim.jpg", hostile::hugeClaimJpeg())},
+        {"progressive JPEG 32768^2, one scan of 3.2 MB",
+         write("memory.jpg", hostile::hugeMemoryJpeg())},
+        {"run-length BMP claiming (2^31 - 1)^2",
+         write("runs.bmp", hostile::runLengthClaimBitmap())},
+        {"icon hiding a PNG of 4000^2", write("huge.ico", hostile::hugePngIcon())},
+        {"icon of 256 entries, one damaged PNG of 4000^2",
+         write("damaged.ico", hostile::damagedPngIcon())},
         {"GIF whose codes expand to 65535^2", write("slow.gif", hostile::slowGif())},
         {"GIF of 12 million records before its frame", write("records.gif", hostile::recordsGif())},
         {"sparse BMP of one 2 GiB row", folder.filePath(QStringLiteral("row.bmp"))},
+        {"sparse run-length BMP of 300 MB of line ends",
+         folder.filePath(QStringLiteral("lines.bmp"))},
     };
-    if (!hostile::writeSparseOneRowBitmap(fixtures.back().path))
+    if (!hostile::writeSparseOneRowBitmap(fixtures[fixtures.size() - 2].path))
+        fixtures[fixtures.size() - 2].path.clear();
+    if (!hostile::writeEndlessRunLengthBitmap(fixtures.back().path))
         fixtures.back().path.clear();
     for (const HostileFixture& fixture : fixtures)
         if (fixture.path.isEmpty())
@@ -283,6 +320,13 @@ int main(int argc, char** argv)
                 {QStringLiteral("-scale"), QStringLiteral("1/8"), QStringLiteral("-outfile"),
                  QProcess::nullDevice(), fixtures.jpeg});
     });
+    add("jpeg_7000x5000_progressive/box",
+        [&](benchmark::State& state) { showInBox(state, fixtures.progressive); });
+    add("jpeg_7000x5000_progressive/djpeg_1_8", [&](benchmark::State& state) {
+        runTool(state, QStringLiteral("djpeg"),
+                {QStringLiteral("-scale"), QStringLiteral("1/8"), QStringLiteral("-outfile"),
+                 QProcess::nullDevice(), fixtures.progressive});
+    });
     add("gif_4000x3000/box", [&](benchmark::State& state) { showInBox(state, fixtures.gif); });
     add("gif_4000x3000/gif2rgb", [&](benchmark::State& state) {
         runTool(state, QStringLiteral("gif2rgb"),
@@ -298,14 +342,18 @@ int main(int argc, char** argv)
 
     std::printf("\nRatios to the references:\n");
     printRatio(reporter, "jpeg_6000x4000/box", "jpeg_6000x4000/djpeg_1_8", 1.1);
+    printRatio(reporter, "jpeg_7000x5000_progressive/box", "jpeg_7000x5000_progressive/djpeg_1_8",
+               1.1);
     printRatio(reporter, "gif_4000x3000/box", "gif_4000x3000/gif2rgb", 1.1);
     printRatio(reporter, "bmp_4000x3000/box", "bmp_4000x3000/read_bytes", 5.0);
 
-    std::printf("\nPeak memory of a process showing one picture (goal under 100 MB; the GIF "
-                "at most 20 MiB above the process's size before):\n");
-    for (const QString& path : {fixtures.jpeg, fixtures.gif, fixtures.bitmap}) {
+    std::printf("\nPeak memory of a process showing one picture (goal under 100 MB; a progressive\n"
+                "photograph also keeps its coefficients, 6 bytes a pixel without subsampling; the\n"
+                "GIF at most 20 MiB above the process's size before):\n");
+    for (const QString& path :
+         {fixtures.jpeg, fixtures.progressive, fixtures.gif, fixtures.bitmap}) {
         const LoadingMemory memory = memoryOfLoading(path);
-        std::printf("%-14s %6.1f MB, %6.1f MB above the size before\n",
+        std::printf("%-16s %6.1f MB, %6.1f MB above the size before\n",
                     qPrintable(QFileInfo(path).fileName()), memory.peak,
                     memory.peak - memory.before);
     }

@@ -3,8 +3,10 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "shell/appearance.h"
 #include "shell/commandline.h"
+#include "shell/displayfallback.h"
 #include "shell/form1.h"
 #include "shell/translations.h"
 
@@ -36,21 +38,32 @@ int main(int argc, char* argv[])
         return *status;
 
     preferX11OnWayland();
+    shell::DisplayFallback fallback(argc, argv);
     QApplication app(argc, argv);
+    fallback.applicationMade();
     // Before anything is shown or said, the command line's refusals among it.
     shell::installTranslations(app);
     QApplication::setApplicationDisplayName(platform::applicationTitle());
     // Lets a desktop match the window to its .desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.fiveinone"));
 
-    // Qt has taken its own options out of the arguments by now.
-    const shell::CommandLine line = shell::readCommandLine(QCoreApplication::arguments());
+    // Qt has taken its own options out of argv by now. The paths keep their exact bytes.
+    const shell::CommandLine line = shell::readCommandLine(platform::decodeArguments(argc, argv));
     if (!line.error.isEmpty()) {
         std::fputs(shell::refusalLines(line.error).toLocal8Bit().constData(), stderr);
         return 1;
     }
+    fallback.releaseHeldMessages();
+    if (fallback.hasNoDisplay()) {
+        std::fputs(shell::noDisplayLine().toLocal8Bit().constData(), stderr);
+        return 1;
+    }
     for (const QString& path : line.paths) {
-        if (shell::pathKind(path) == shell::PathKind::Missing)
+        const shell::ResolvedPath resolved = shell::resolvePath(path);
+        if (!resolved.refusal.isEmpty())
+            std::fputs(shell::refusedPathLine(path, resolved.refusal).toLocal8Bit().constData(),
+                       stderr);
+        else if (shell::pathKind(resolved.path) == shell::PathKind::Missing)
             std::fputs(shell::missingPathLine(path).toLocal8Bit().constData(), stderr);
     }
 

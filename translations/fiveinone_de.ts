@@ -44,11 +44,11 @@
     <name>CreditsPanel</name>
     <message>
         <source>Credits</source>
-        <translation>Mitwirkende</translation>
+        <translation>Autoren</translation>
     </message>
     <message>
         <source>Created By:  %1</source>
-        <translation>Erstellt von:  %1</translation>
+        <translation>Erstellt vom %1</translation>
     </message>
     <message>
         <source>Address: %1</source>
@@ -57,7 +57,7 @@
     <message>
         <source>I think this small program helped you a lot!! If any problem persists, please don&apos;t hesitate to contact me by my E-mail: %1    Ph: %2</source>
         <extracomment>%1 is the e-mail address, %2 the telephone number.</extracomment>
-        <translation>Ich hoffe, dieses kleine Programm hat Ihnen sehr geholfen!! Wenn ein Problem bleibt, schreiben Sie mir bitte eine E-Mail: %1    Tel.: %2</translation>
+        <translation>Ich hoffe, dieses kleine Programm hat Ihnen sehr geholfen!! Sollte ein Problem bestehen bleiben, schreiben Sie mir gern eine E-Mail: %1    Tel.: %2</translation>
     </message>
     <message>
         <source>Photo:</source>
@@ -73,12 +73,12 @@
     <message>
         <source>Name of the File!!!</source>
         <extracomment>What the box of the file&apos;s name holds until the user types the name over it.</extracomment>
-        <translation>Name der Datei!!!</translation>
+        <translation>Dateiname!!!</translation>
     </message>
     <message>
         <source>Path to store the file in!!!</source>
         <extracomment>What the box of the folder holds until the user types or picks one.</extracomment>
-        <translation>Pfad zum Speichern der Datei!!!</translation>
+        <translation>Speicherort!!!</translation>
     </message>
     <message>
         <source>The document could not be saved.</source>
@@ -98,7 +98,7 @@
     </message>
     <message>
         <source>Save File</source>
-        <translation>Datei speichern</translation>
+        <translation>Speichern unter</translation>
     </message>
     <message>
         <source>Bold</source>
@@ -135,7 +135,7 @@
     </message>
     <message>
         <source>Document text</source>
-        <translation>Text des Dokuments</translation>
+        <translation>Dokumenttext</translation>
     </message>
     <message>
         <source>Drive</source>
@@ -163,11 +163,11 @@
     </message>
     <message>
         <source>Folder to store the file in</source>
-        <translation>Ordner zum Speichern der Datei</translation>
+        <translation>Zielordner</translation>
     </message>
     <message>
         <source>Document path</source>
-        <translation>Pfad des Dokuments</translation>
+        <translation>Dokumentpfad</translation>
     </message>
     <message>
         <source>Save</source>
@@ -179,15 +179,15 @@
     </message>
     <message>
         <source>The browser does not list it: it is hidden or not a plain file, or its folder can&apos;t be read.</source>
-        <translation>Die Dateiliste zeigt es nicht: Es ist verborgen oder keine gewöhnliche Datei, oder sein Ordner kann nicht gelesen werden.</translation>
+        <translation>Die Dateiliste zeigt es nicht an: Es ist versteckt oder keine normale Datei, oder sein Ordner lässt sich nicht lesen.</translation>
     </message>
     <message>
         <source>The program ended without saving the text typed into a new document.
 
 Bring the text back into the editor?</source>
-        <translation>Das Programm wurde beendet, ohne den in ein neues Dokument geschriebenen Text zu speichern.
+        <translation>Das Programm wurde beendet, ohne den Text eines neuen Dokuments zu speichern.
 
-Den Text in den Editor zurückholen?</translation>
+Den Text im Editor wiederherstellen?</translation>
     </message>
     <message>
         <source>The program ended without saving the changes to the document
@@ -199,11 +199,11 @@ Bring the changed text back into the editor?</source>
 
 %1
 
-Den geänderten Text in den Editor zurückholen?</translation>
+Den geänderten Text im Editor wiederherstellen?</translation>
     </message>
     <message>
         <source>The text could not be brought back.</source>
-        <translation>Der Text konnte nicht zurückgeholt werden.</translation>
+        <translation>Der Text konnte nicht wiederhergestellt werden.</translation>
     </message>
     <message>
         <source>There is not enough memory to hold it.</source>
@@ -220,21 +220,21 @@ Den geänderten Text in den Editor zurückholen?</translation>
     <message>
         <source>Nothing was saved: type the name of the file into the box &quot;%1&quot;.</source>
         <extracomment>%1 is what the box of the file&apos;s name holds before anything is typed into it.</extracomment>
-        <translation>Nichts wurde gespeichert: Geben Sie den Namen der Datei in das Feld „%1“ ein.</translation>
+        <translation>Es wurde nichts gespeichert: Geben Sie den Dateinamen in das Feld „%1“ ein.</translation>
     </message>
     <message>
         <source>Nothing was saved: type or pick the folder to store the file in, in the box &quot;%1&quot;.</source>
         <extracomment>%1 is what the box of the folder holds before anything is typed into it.</extracomment>
-        <translation>Nichts wurde gespeichert: Geben Sie im Feld „%1“ den Ordner zum Speichern der Datei ein, oder wählen Sie ihn aus.</translation>
+        <translation>Es wurde nichts gespeichert: Geben Sie im Feld „%1“ den Zielordner ein oder wählen Sie ihn aus.</translation>
     </message>
     <message>
         <source>%1 already exists. Replace it?</source>
-        <translation>%1 ist bereits vorhanden. Ersetzen?</translation>
+        <translation>%1 existiert bereits. Ersetzen?</translation>
     </message>
     <message>
         <source>Nothing was saved: this document has no file yet. Use &quot;%1&quot; and &quot;%2&quot; to store it.</source>
         <extracomment>%1 and %2 are the captions of the buttons &quot;Save File&quot; and &quot;Save&quot;.</extracomment>
-        <translation>Nichts wurde gespeichert: Dieses Dokument hat noch keine Datei. Speichern Sie es mit „%1“ und „%2“.</translation>
+        <translation>Es wurde nichts gespeichert: Dieses Dokument wurde noch nicht gespeichert. Verwenden Sie dafür „%1“ und dann „%2“.</translation>
     </message>
     <message>
         <source>%1
@@ -242,7 +242,7 @@ Den geänderten Text in den Editor zurückholen?</translation>
 This file was changed on disk by another program since it was opened or last saved. Overwrite it with the text of the editor?</source>
         <translation>%1
 
-Diese Datei wurde seit dem Öffnen oder dem letzten Speichern von einem anderen Programm geändert. Mit dem Text des Editors überschreiben?</translation>
+Diese Datei wurde seit dem Öffnen oder dem letzten Speichern von einem anderen Programm geändert. Mit dem Text aus dem Editor überschreiben?</translation>
     </message>
     <message>
         <source>The document&apos;s character set, one byte a character as in the file it was read from, can&apos;t hold these characters:
@@ -250,23 +250,23 @@ Diese Datei wurde seit dem Öffnen oder dem letzten Speichern von einem anderen 
 %1
 
 Save the document as UTF-8 instead? No saves nothing.</source>
-        <translation>Der Zeichensatz des Dokuments, ein Byte je Zeichen wie in der Datei, aus der es gelesen wurde, kann diese Zeichen nicht aufnehmen:
+        <translation>Die Zeichenkodierung des Dokuments (ein Byte pro Zeichen, wie in der Datei, aus der es stammt) kann diese Zeichen nicht darstellen:
 
 %1
 
-Das Dokument stattdessen als UTF-8 speichern? „Nein“ speichert nichts.</translation>
-    </message>
-    <message>
-        <source>Specify the Color in QBColor (1 to 15)</source>
-        <translation>Geben Sie die Farbe als QBColor an (1 bis 15)</translation>
+Das Dokument stattdessen als UTF-8 speichern? Bei „Nein“ wird nichts gespeichert.</translation>
     </message>
     <message>
         <source>Specify the Font Name</source>
-        <translation>Geben Sie den Namen der Schriftart an</translation>
+        <translation>Name der Schriftart:</translation>
     </message>
     <message>
         <source>Specify the size of the text</source>
-        <translation>Geben Sie die Größe des Textes an</translation>
+        <translation>Schriftgröße (Punkt):</translation>
+    </message>
+    <message>
+        <source>Enter a color number from 1 to 15</source>
+        <translation>Farbnummer (1 bis 15):</translation>
     </message>
 </context>
 <context>
@@ -281,15 +281,15 @@ Das Dokument stattdessen als UTF-8 speichern? „Nein“ speichert nichts.</tran
     </message>
     <message>
         <source>Delete Selected Folder</source>
-        <translation>Gewählten Ordner löschen</translation>
+        <translation>Ordner löschen</translation>
     </message>
     <message>
         <source>Delete Selected File</source>
-        <translation>Gewählte Datei löschen</translation>
+        <translation>Datei löschen</translation>
     </message>
     <message>
         <source>File&apos;s Date and Time of Creation or Modification:</source>
-        <translation>Datum und Uhrzeit der Erstellung oder Änderung:</translation>
+        <translation>Erstellt oder geändert am:</translation>
     </message>
     <message>
         <source>Drive</source>
@@ -321,15 +321,15 @@ Das Dokument stattdessen als UTF-8 speichern? „Nein“ speichert nichts.</tran
     </message>
     <message>
         <source>Rename File or Folder:</source>
-        <translation>Datei oder Ordner umbenennen:</translation>
+        <translation>Datei/Ordner umbenennen:</translation>
     </message>
     <message>
         <source>Path with old name</source>
-        <translation>Pfad mit altem Namen</translation>
+        <translation>Alter Pfad</translation>
     </message>
     <message>
         <source>Path with new name</source>
-        <translation>Pfad mit neuem Namen</translation>
+        <translation>Neuer Pfad</translation>
     </message>
     <message>
         <source>Rename File or Folder</source>
@@ -345,7 +345,7 @@ Das Dokument stattdessen als UTF-8 speichern? „Nein“ speichert nichts.</tran
     </message>
     <message>
         <source>Type the Name of the Folder!</source>
-        <translation>Geben Sie den Namen des Ordners ein!</translation>
+        <translation>Name des neuen Ordners:</translation>
     </message>
     <message>
         <source>Create a New Folder</source>
@@ -359,7 +359,7 @@ Das Dokument stattdessen als UTF-8 speichern? „Nein“ speichert nichts.</tran
         <source>%1 can&apos;t be moved to the trash: its drive has none.
 
 Delete it for good?</source>
-        <translation>%1 kann nicht in den Papierkorb verschoben werden: Sein Laufwerk hat keinen.
+        <translation>%1 kann nicht in den Papierkorb verschoben werden, weil sein Laufwerk keinen hat.
 
 Endgültig löschen?</translation>
     </message>
@@ -375,6 +375,19 @@ Ersetzen?</translation>
         <source>Copying %1…</source>
         <translation>%1 wird kopiert …</translation>
     </message>
+    <message>
+        <source>%1 can&apos;t be moved to the trash.
+
+%2
+
+Delete it for good?</source>
+        <extracomment>%1 is the file&apos;s path; %2 the trash&apos;s reason, a sentence.</extracomment>
+        <translation>%1 kann nicht in den Papierkorb verschoben werden.
+
+%2
+
+Endgültig löschen?</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -388,19 +401,19 @@ Ersetzen?</translation>
     </message>
     <message>
         <source>Open CD Door</source>
-        <translation>CD-Fach öffnen</translation>
+        <translation>CD auswerfen</translation>
     </message>
     <message>
         <source>Close CD Door</source>
-        <translation>CD-Fach schließen</translation>
+        <translation>Fach schließen</translation>
     </message>
     <message>
         <source>On Top</source>
-        <translation>Im Vordergrund</translation>
+        <translation>Immer sichtbar</translation>
     </message>
     <message>
         <source>Exit Info</source>
-        <translation>Info beim Beenden</translation>
+        <translation>Arbeitszeit</translation>
     </message>
     <message>
         <source>Text Editor</source>
@@ -424,7 +437,7 @@ Ersetzen?</translation>
     </message>
     <message>
         <source>Credits</source>
-        <translation>Mitwirkende</translation>
+        <translation>Autoren</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -441,7 +454,7 @@ Ersetzen?</translation>
     </message>
     <message>
         <source>There is no file or folder of that name.</source>
-        <translation>Es gibt keine Datei und keinen Ordner dieses Namens.</translation>
+        <translation>Es gibt keine Datei und keinen Ordner mit diesem Namen.</translation>
     </message>
 </context>
 <context>
@@ -485,7 +498,7 @@ Ersetzen?</translation>
     </message>
     <message>
         <source>Drawing %1…</source>
-        <translation>%1 wird gezeichnet …</translation>
+        <translation>%1 wird geladen …</translation>
     </message>
 </context>
 <context>
@@ -528,11 +541,11 @@ Ersetzen?</translation>
     <message>
         <source>The %1 project</source>
         <extracomment>%1 is the program&apos;s name, which stays as it is.</extracomment>
-        <translation>Das Projekt %1</translation>
+        <translation>Projekt %1</translation>
     </message>
     <message>
         <source>the project&apos;s source repository (see the README)</source>
-        <translation>das Quelltext-Repository des Projekts (siehe README)</translation>
+        <translation>Quelltext-Repository des Projekts (siehe README)</translation>
     </message>
     <message>
         <source>not listed</source>
@@ -548,7 +561,7 @@ Ersetzen?</translation>
     </message>
     <message>
         <source>It holds %1 bytes; the editing box takes at most %2.</source>
-        <translation>Es umfasst %1 Bytes; das Eingabefeld fasst höchstens %2.</translation>
+        <translation>Es ist %1 Byte groß; das Textfeld fasst höchstens %2.</translation>
     </message>
     <message>
         <source>The document could not be saved.</source>
@@ -583,12 +596,12 @@ Ersetzen?</translation>
     </message>
     <message>
         <source>The copy was cancelled; nothing was written.</source>
-        <translation>Das Kopieren wurde abgebrochen; nichts wurde geschrieben.</translation>
+        <translation>Das Kopieren wurde abgebrochen; es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <source>%1 (the new path lies on another drive, where the item can&apos;t be moved; it stays where it was)</source>
         <extracomment>%1 is the system&apos;s reason, a fragment without a full stop.</extracomment>
-        <translation>%1 (der neue Pfad liegt auf einem anderen Laufwerk, auf das das Objekt nicht verschoben werden kann; es bleibt, wo es war)</translation>
+        <translation>%1 (der neue Pfad liegt auf einem anderen Laufwerk, auf das das Element nicht verschoben werden kann; es bleibt, wo es ist)</translation>
     </message>
     <message>
         <source>The folder could not be created.</source>
@@ -604,7 +617,7 @@ Ersetzen?</translation>
     </message>
     <message>
         <source>The item could not be renamed or moved.</source>
-        <translation>Das Objekt konnte nicht umbenannt oder verschoben werden.</translation>
+        <translation>Das Element konnte nicht umbenannt oder verschoben werden.</translation>
     </message>
     <message>
         <source>The file&apos;s date could not be read.</source>
@@ -620,10 +633,6 @@ Ersetzen?</translation>
     <message>
         <source>The BMP file is damaged: its headers give sizes that don&apos;t fit in the file.</source>
         <translation>Die BMP-Datei ist beschädigt: Ihre Kopfdaten nennen Größen, die nicht in die Datei passen.</translation>
-    </message>
-    <message>
-        <source>The BMP file is cut short: it ends before the last row of pixels its headers give.</source>
-        <translation>Die BMP-Datei ist unvollständig: Sie endet vor der letzten Pixelzeile, die ihre Kopfdaten nennen.</translation>
     </message>
     <message>
         <source>There is not enough memory to show the picture.</source>
@@ -650,16 +659,8 @@ Ersetzen?</translation>
         <translation>Das JPEG-Bild bräuchte zum Dekodieren mehr Speicher, als einem Bild zusteht.</translation>
     </message>
     <message>
-        <source>The JPEG picture could not be read: %1</source>
-        <translation>Das JPEG-Bild konnte nicht gelesen werden: %1</translation>
-    </message>
-    <message>
         <source>The file is not a BMP, icon, GIF, JPEG or Windows metafile picture.</source>
         <translation>Die Datei ist kein Bild im Format BMP, Symbol, GIF, JPEG oder Windows-Metadatei.</translation>
-    </message>
-    <message>
-        <source>The picture could not be read: %1</source>
-        <translation>Das Bild konnte nicht gelesen werden: %1</translation>
     </message>
     <message>
         <source>The metafile is too large to show: %1 MB.</source>
@@ -750,14 +751,57 @@ Ersetzen?</translation>
         <source>The GIF file is damaged: its picture has no pixels.</source>
         <translation>Die GIF-Datei ist beschädigt: Ihr Bild hat keine Pixel.</translation>
     </message>
+    <message>
+        <source>The BMP holds a PNG picture, which is not shown.</source>
+        <translation>Die BMP-Datei enthält ein PNG-Bild; solche Dateien werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>The BMP holds a JPEG picture, which is not shown.</source>
+        <translation>Die BMP-Datei enthält ein JPEG-Bild; solche Dateien werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>The BMP is compressed with OS/2&apos;s Huffman coding, which is not shown.</source>
+        <translation>Die BMP-Datei ist mit der Huffman-Kodierung von OS/2 komprimiert; solche Dateien werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>This is a %1-bit BMP, which is not shown.</source>
+        <translation>Dies ist eine %1-Bit-BMP-Datei; solche Dateien werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>The BMP is compressed by a method that is not known here.</source>
+        <translation>Die BMP-Datei ist mit einem unbekannten Verfahren komprimiert.</translation>
+    </message>
+    <message>
+        <source>This icon&apos;s entries are all damaged.</source>
+        <translation>Alle Bilder dieser Symboldatei sind beschädigt.</translation>
+    </message>
+    <message>
+        <source>This is a %1-bit JPEG picture, which is not shown.</source>
+        <translation>Dies ist ein %1-Bit-JPEG-Bild; solche Bilder werden nicht angezeigt.</translation>
+    </message>
+    <message>
+        <source>The JPEG picture is coded in a way that is not shown (lossless or hierarchical).</source>
+        <translation>Das JPEG-Bild ist auf eine Art kodiert, die nicht angezeigt wird (verlustfrei oder hierarchisch).</translation>
+    </message>
+    <message>
+        <source>The JPEG picture is damaged.</source>
+        <translation>Das JPEG-Bild ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The PNG picture is damaged.</source>
+        <translation>Das PNG-Bild ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The file ends before the picture does.</source>
+        <translation>Die Datei endet, bevor das Bild zu Ende ist.</translation>
+    </message>
+    <message>
+        <source>The BMP has more runs of pixels than a picture may take the time to decode.</source>
+        <translation>Die BMP-Datei hat zu viele Pixelfolgen, um in der Zeit dekodiert zu werden, die einem Bild zusteht.</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>
-    <message>
-        <source>%1: %2</source>
-        <extracomment>A screen reader&apos;s name for a result: %1 is the caption beside it (&quot;Mean&quot;), %2 the result (&quot;5&quot;).</extracomment>
-        <translation>%1: %2</translation>
-    </message>
     <message>
         <source>Save</source>
         <translation>Speichern</translation>
@@ -773,7 +817,7 @@ Ersetzen?</translation>
     <message>
         <source>%1 The file&apos;s former contents are kept in %2.</source>
         <extracomment>%1 is why the saving failed, a sentence; %2 the path of the copy of the old contents.</extracomment>
-        <translation>%1 Der frühere Inhalt der Datei ist in %2 erhalten.</translation>
+        <translation>%1 Der frühere Inhalt der Datei bleibt in %2 erhalten.</translation>
     </message>
     <message>
         <source>It is a folder, not a file.</source>
@@ -825,7 +869,27 @@ Ersetzen?</translation>
 Try &apos;%1 --help&apos;.</source>
         <extracomment>%1 is the program&apos;s command, fiveinone; %2 what is wrong with the command line.</extracomment>
         <translation>%1: %2
-„%1 --help“ gibt weitere Informationen.</translation>
+„%1 --help“ liefert weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>%1: there is no display to show the window on</source>
+        <extracomment>%1 is the program&apos;s command, fiveinone.</extracomment>
+        <translation>%1: Kein Display gefunden, auf dem das Fenster angezeigt werden kann</translation>
+    </message>
+    <message>
+        <source>The working folder can&apos;t be found (%1), so no path relative to it can be opened.</source>
+        <extracomment>%1 is the system&apos;s reason, a fragment without a full stop.</extracomment>
+        <translation>Der Arbeitsordner ist nicht auffindbar (%1), daher lässt sich kein Pfad relativ zu ihm öffnen.</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3</source>
+        <extracomment>%1 is the program&apos;s command, fiveinone; %2 the path as given; %3 why it is refused.</extracomment>
+        <translation>%1: %2: %3</translation>
+    </message>
+    <message>
+        <source>The working folder lies deeper than the system can name in a path (%1 bytes with the file&apos;s name, of at most %2), so no path relative to it can be opened. Start the program from a folder higher up.</source>
+        <extracomment>%1 and %2 are numbers of bytes.</extracomment>
+        <translation>Der Arbeitsordner liegt tiefer, als das System in einem Pfad benennen kann (%1 Bytes mit dem Dateinamen, höchstens %2), daher lässt sich kein Pfad relativ zu ihm öffnen. Starten Sie das Programm aus einem weiter oben liegenden Ordner.</translation>
     </message>
 </context>
 </TS>

@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>Created By:  %1</source>
-        <translation>Créé par&#xa0;:  %1</translation>
+        <translation>Créé par %1</translation>
     </message>
     <message>
         <source>Address: %1</source>
@@ -78,7 +78,7 @@
     <message>
         <source>Path to store the file in!!!</source>
         <extracomment>What the box of the folder holds until the user types or picks one.</extracomment>
-        <translation>Chemin où enregistrer le fichier&#xa0;!!!</translation>
+        <translation>Emplacement&#xa0;!!!</translation>
     </message>
     <message>
         <source>The document could not be saved.</source>
@@ -90,11 +90,11 @@
     </message>
     <message>
         <source>Open File</source>
-        <translation>Ouvrir un fichier</translation>
+        <translation>Ouvrir</translation>
     </message>
     <message>
         <source>New File</source>
-        <translation>Nouveau fichier</translation>
+        <translation>Nouveau</translation>
     </message>
     <message>
         <source>Save File</source>
@@ -123,11 +123,11 @@
     </message>
     <message>
         <source>Font Color</source>
-        <translation>Couleur de police</translation>
+        <translation>Couleur</translation>
     </message>
     <message>
         <source>Font Size</source>
-        <translation>Taille de police</translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Font Face</source>
@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Folder to store the file in</source>
-        <translation>Dossier où enregistrer le fichier</translation>
+        <translation>Dossier de destination</translation>
     </message>
     <message>
         <source>Document path</source>
@@ -179,7 +179,7 @@
     </message>
     <message>
         <source>The browser does not list it: it is hidden or not a plain file, or its folder can&apos;t be read.</source>
-        <translation>La liste des fichiers ne l’affiche pas&#xa0;: il est caché ou n’est pas un fichier ordinaire, ou son dossier ne peut pas être lu.</translation>
+        <translation>La liste des fichiers ne l’affiche pas&#xa0;: il est caché ou n’est pas un fichier ordinaire, ou son dossier est illisible.</translation>
     </message>
     <message>
         <source>The program ended without saving the text typed into a new document.
@@ -225,7 +225,7 @@ Récupérer le texte modifié dans l’éditeur&#xa0;?</translation>
     <message>
         <source>Nothing was saved: type or pick the folder to store the file in, in the box &quot;%1&quot;.</source>
         <extracomment>%1 is what the box of the folder holds before anything is typed into it.</extracomment>
-        <translation>Rien n’a été enregistré&#xa0;: saisissez ou choisissez le dossier où enregistrer le fichier, dans la zone «&#xa0;%1&#xa0;».</translation>
+        <translation>Rien n’a été enregistré&#xa0;: saisissez ou choisissez le dossier de destination dans la zone «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>%1 already exists. Replace it?</source>
@@ -234,7 +234,7 @@ Récupérer le texte modifié dans l’éditeur&#xa0;?</translation>
     <message>
         <source>Nothing was saved: this document has no file yet. Use &quot;%1&quot; and &quot;%2&quot; to store it.</source>
         <extracomment>%1 and %2 are the captions of the buttons &quot;Save File&quot; and &quot;Save&quot;.</extracomment>
-        <translation>Rien n’a été enregistré&#xa0;: ce document n’a pas encore de fichier. Utilisez «&#xa0;%1&#xa0;» puis «&#xa0;%2&#xa0;» pour l’enregistrer.</translation>
+        <translation>Rien n’a été enregistré&#xa0;: ce document n’a encore jamais été enregistré. Utilisez «&#xa0;%1&#xa0;» puis «&#xa0;%2&#xa0;».</translation>
     </message>
     <message>
         <source>%1
@@ -242,7 +242,7 @@ Récupérer le texte modifié dans l’éditeur&#xa0;?</translation>
 This file was changed on disk by another program since it was opened or last saved. Overwrite it with the text of the editor?</source>
         <translation>%1
 
-Ce fichier a été modifié sur le disque par un autre programme depuis son ouverture ou son dernier enregistrement. L’écraser avec le texte de l’éditeur&#xa0;?</translation>
+Ce fichier a été modifié sur le disque par un autre programme depuis son ouverture ou son dernier enregistrement. Le remplacer par le texte de l’éditeur&#xa0;?</translation>
     </message>
     <message>
         <source>The document&apos;s character set, one byte a character as in the file it was read from, can&apos;t hold these characters:
@@ -250,23 +250,23 @@ Ce fichier a été modifié sur le disque par un autre programme depuis son ouve
 %1
 
 Save the document as UTF-8 instead? No saves nothing.</source>
-        <translation>Le jeu de caractères du document, un octet par caractère comme dans le fichier d’où il a été lu, ne peut pas contenir ces caractères&#xa0;:
+        <translation>L’encodage du document (un octet par caractère, comme dans le fichier d’origine) ne permet pas d’écrire ces caractères&#xa0;:
 
 %1
 
 Enregistrer plutôt le document en UTF-8&#xa0;? «&#xa0;Non&#xa0;» n’enregistre rien.</translation>
     </message>
     <message>
-        <source>Specify the Color in QBColor (1 to 15)</source>
-        <translation>Indiquez la couleur en QBColor (1 à 15)</translation>
-    </message>
-    <message>
         <source>Specify the Font Name</source>
-        <translation>Indiquez le nom de la police</translation>
+        <translation>Nom de la police&#xa0;:</translation>
     </message>
     <message>
         <source>Specify the size of the text</source>
-        <translation>Indiquez la taille du texte</translation>
+        <translation>Taille de police (points)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Enter a color number from 1 to 15</source>
+        <translation>Numéro de couleur (1 à 15)&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -281,11 +281,11 @@ Enregistrer plutôt le document en UTF-8&#xa0;? «&#xa0;Non&#xa0;» n’enregist
     </message>
     <message>
         <source>Delete Selected Folder</source>
-        <translation>Supprimer le dossier choisi</translation>
+        <translation>Supprimer le dossier</translation>
     </message>
     <message>
         <source>Delete Selected File</source>
-        <translation>Supprimer le fichier choisi</translation>
+        <translation>Supprimer le fichier</translation>
     </message>
     <message>
         <source>File&apos;s Date and Time of Creation or Modification:</source>
@@ -321,7 +321,7 @@ Enregistrer plutôt le document en UTF-8&#xa0;? «&#xa0;Non&#xa0;» n’enregist
     </message>
     <message>
         <source>Rename File or Folder:</source>
-        <translation>Renommer un fichier ou un dossier&#xa0;:</translation>
+        <translation>Renommer un élément&#xa0;:</translation>
     </message>
     <message>
         <source>Path with old name</source>
@@ -345,7 +345,7 @@ Enregistrer plutôt le document en UTF-8&#xa0;? «&#xa0;Non&#xa0;» n’enregist
     </message>
     <message>
         <source>Type the Name of the Folder!</source>
-        <translation>Saisissez le nom du dossier&#xa0;!</translation>
+        <translation>Nom du nouveau dossier&#xa0;:</translation>
     </message>
     <message>
         <source>Create a New Folder</source>
@@ -375,6 +375,19 @@ Le remplacer&#xa0;?</translation>
         <source>Copying %1…</source>
         <translation>Copie de %1…</translation>
     </message>
+    <message>
+        <source>%1 can&apos;t be moved to the trash.
+
+%2
+
+Delete it for good?</source>
+        <extracomment>%1 is the file&apos;s path; %2 the trash&apos;s reason, a sentence.</extracomment>
+        <translation>%1 ne peut pas être mis à la corbeille.
+
+%2
+
+Le supprimer définitivement&#xa0;?</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -388,19 +401,19 @@ Le remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>Open CD Door</source>
-        <translation>Ouvrir le tiroir CD</translation>
+        <translation>Éjecter le CD</translation>
     </message>
     <message>
         <source>Close CD Door</source>
-        <translation>Fermer le tiroir CD</translation>
+        <translation>Fermer le tiroir</translation>
     </message>
     <message>
         <source>On Top</source>
-        <translation>Au premier plan</translation>
+        <translation>Toujours visible</translation>
     </message>
     <message>
         <source>Exit Info</source>
-        <translation>Info en quittant</translation>
+        <translation>Temps de travail</translation>
     </message>
     <message>
         <source>Text Editor</source>
@@ -528,11 +541,11 @@ Le remplacer&#xa0;?</translation>
     <message>
         <source>The %1 project</source>
         <extracomment>%1 is the program&apos;s name, which stays as it is.</extracomment>
-        <translation>Le projet %1</translation>
+        <translation>le projet %1</translation>
     </message>
     <message>
         <source>the project&apos;s source repository (see the README)</source>
-        <translation>le dépôt des sources du projet (voir le fichier README)</translation>
+        <translation>dépôt des sources du projet (voir le fichier README)</translation>
     </message>
     <message>
         <source>not listed</source>
@@ -622,10 +635,6 @@ Le remplacer&#xa0;?</translation>
         <translation>Le fichier BMP est endommagé&#xa0;: ses en-têtes indiquent des tailles qui ne tiennent pas dans le fichier.</translation>
     </message>
     <message>
-        <source>The BMP file is cut short: it ends before the last row of pixels its headers give.</source>
-        <translation>Le fichier BMP est tronqué&#xa0;: il se termine avant la dernière ligne de pixels indiquée par ses en-têtes.</translation>
-    </message>
-    <message>
         <source>There is not enough memory to show the picture.</source>
         <translation>Il n’y a pas assez de mémoire pour afficher l’image.</translation>
     </message>
@@ -650,16 +659,8 @@ Le remplacer&#xa0;?</translation>
         <translation>Le décodage de l’image JPEG demanderait plus de mémoire qu’il n’en est accordé à une image.</translation>
     </message>
     <message>
-        <source>The JPEG picture could not be read: %1</source>
-        <translation>Impossible de lire l’image JPEG&#xa0;: %1</translation>
-    </message>
-    <message>
         <source>The file is not a BMP, icon, GIF, JPEG or Windows metafile picture.</source>
         <translation>Le fichier n’est pas une image BMP, icône, GIF, JPEG ou métafichier Windows.</translation>
-    </message>
-    <message>
-        <source>The picture could not be read: %1</source>
-        <translation>Impossible de lire l’image&#xa0;: %1</translation>
     </message>
     <message>
         <source>The metafile is too large to show: %1 MB.</source>
@@ -750,14 +751,57 @@ Le remplacer&#xa0;?</translation>
         <source>The GIF file is damaged: its picture has no pixels.</source>
         <translation>Le fichier GIF est endommagé&#xa0;: son image n’a aucun pixel.</translation>
     </message>
+    <message>
+        <source>The BMP holds a PNG picture, which is not shown.</source>
+        <translation>Le fichier BMP contient une image PNG, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>The BMP holds a JPEG picture, which is not shown.</source>
+        <translation>Le fichier BMP contient une image JPEG, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>The BMP is compressed with OS/2&apos;s Huffman coding, which is not shown.</source>
+        <translation>Le fichier BMP est compressé selon le codage de Huffman d’OS/2, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>This is a %1-bit BMP, which is not shown.</source>
+        <translation>Ce fichier BMP est en %1&#xa0;bits par pixel, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>The BMP is compressed by a method that is not known here.</source>
+        <translation>Le fichier BMP est compressé selon une méthode inconnue.</translation>
+    </message>
+    <message>
+        <source>This icon&apos;s entries are all damaged.</source>
+        <translation>Toutes les images de cette icône sont endommagées.</translation>
+    </message>
+    <message>
+        <source>This is a %1-bit JPEG picture, which is not shown.</source>
+        <translation>Cette image JPEG est codée sur %1&#xa0;bits, ce qui n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>The JPEG picture is coded in a way that is not shown (lossless or hierarchical).</source>
+        <translation>L’image JPEG utilise un codage qui n’est pas pris en charge (sans perte ou hiérarchique).</translation>
+    </message>
+    <message>
+        <source>The JPEG picture is damaged.</source>
+        <translation>L’image JPEG est endommagée.</translation>
+    </message>
+    <message>
+        <source>The PNG picture is damaged.</source>
+        <translation>L’image PNG est endommagée.</translation>
+    </message>
+    <message>
+        <source>The file ends before the picture does.</source>
+        <translation>Le fichier se termine avant la fin de l’image.</translation>
+    </message>
+    <message>
+        <source>The BMP has more runs of pixels than a picture may take the time to decode.</source>
+        <translation>Le fichier BMP comporte trop de plages de pixels pour être décodé dans le temps accordé à une image.</translation>
+    </message>
 </context>
 <context>
     <name>platform</name>
-    <message>
-        <source>%1: %2</source>
-        <extracomment>A screen reader&apos;s name for a result: %1 is the caption beside it (&quot;Mean&quot;), %2 the result (&quot;5&quot;).</extracomment>
-        <translation>%1&#xa0;: %2</translation>
-    </message>
     <message>
         <source>Save</source>
         <translation>Enregistrer</translation>
@@ -781,7 +825,7 @@ Le remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>It is not a regular file but a device, a named pipe or a socket, which is never opened as a file.</source>
-        <translation>Ce n’est pas un fichier ordinaire mais un périphérique, un tube nommé ou une socket, qui n’est jamais ouvert comme un fichier.</translation>
+        <translation>Ce n’est pas un fichier ordinaire mais un périphérique, un tube nommé ou un socket, qui n’est jamais ouvert comme un fichier.</translation>
     </message>
 </context>
 <context>
@@ -826,6 +870,26 @@ Try &apos;%1 --help&apos;.</source>
         <extracomment>%1 is the program&apos;s command, fiveinone; %2 what is wrong with the command line.</extracomment>
         <translation>%1&#xa0;: %2
 Saisissez «&#xa0;%1 --help&#xa0;» pour plus d’informations.</translation>
+    </message>
+    <message>
+        <source>%1: there is no display to show the window on</source>
+        <extracomment>%1 is the program&apos;s command, fiveinone.</extracomment>
+        <translation>%1&#xa0;: aucun écran disponible pour afficher la fenêtre</translation>
+    </message>
+    <message>
+        <source>The working folder can&apos;t be found (%1), so no path relative to it can be opened.</source>
+        <extracomment>%1 is the system&apos;s reason, a fragment without a full stop.</extracomment>
+        <translation>Le dossier de travail est introuvable (%1)&#xa0;; aucun chemin relatif à ce dossier ne peut donc être ouvert.</translation>
+    </message>
+    <message>
+        <source>%1: %2: %3</source>
+        <extracomment>%1 is the program&apos;s command, fiveinone; %2 the path as given; %3 why it is refused.</extracomment>
+        <translation>%1&#xa0;: %2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>The working folder lies deeper than the system can name in a path (%1 bytes with the file&apos;s name, of at most %2), so no path relative to it can be opened. Start the program from a folder higher up.</source>
+        <extracomment>%1 and %2 are numbers of bytes.</extracomment>
+        <translation>Le dossier de travail est plus profond que ce que le système peut nommer dans un chemin (%1&#xa0;octets avec le nom du fichier, pour %2 au plus)&#xa0;; aucun chemin relatif à ce dossier ne peut donc être ouvert. Lancez le programme depuis un dossier situé plus haut.</translation>
     </message>
 </context>
 </TS>

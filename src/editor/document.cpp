@@ -197,10 +197,12 @@ platform::Outcome Document::saveAs(const QString& path, QByteArrayView text,
 platform::Outcome writeDocumentFile(const QString& path, QByteArrayView text, QByteArrayView ending,
                                     const QString& spareFolder, platform::FileState* saved)
 {
+    platform::SaveOptions options;
+    options.spareFolder = spareFolder;
+    options.saved = saved;
     return platform::saveFile(
         path, {text, ending},
-        QCoreApplication::translate("editor", "The document could not be saved."), spareFolder,
-        saved);
+        QCoreApplication::translate("editor", "The document could not be saved."), options);
 }
 
 QByteArray eightBitToUtf8(QByteArrayView bytes)

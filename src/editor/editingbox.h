@@ -9,6 +9,9 @@
 #include <Qsci/qsciscintilla.h>
 #include <vector>
 
+// The editing component's document loader, declared in pendingdocument.cpp.
+class ILoader;
+
 namespace editor {
 
 class EditingBox;
@@ -41,7 +44,6 @@ public:
 
 private:
     friend class EditingBox;
-    struct Loader;
     bool addData(QByteArrayView bytes);
     void countOffsets(QByteArrayView bytes);
     // Gives the bytes of a long line to the loader with soft line ends in; stops cutting at
@@ -52,7 +54,7 @@ private:
     // The filled document for the box, or null when not even an empty one could be made.
     void* convert();
 
-    Loader* m_loader = nullptr;
+    ILoader* m_loader = nullptr;
     qint64 m_written = 0;
     // The box's offset blocks, counted on the way while a screen reader listens.
     bool m_countOffsets = false;

@@ -295,7 +295,7 @@ void EditorPanel::Text4_Change()
 void EditorPanel::Text3_Change()
 {
     const QString root = platform::joinPath(Drive1->drive(), QString());
-    if (Text3->text() == root + platform::pathSeparator())
+    if (Text3->text() == root + QDir::separator())
         Text3->setText(root);
 }
 
@@ -699,7 +699,7 @@ void EditorPanel::Command14_Click()
 void EditorPanel::Command15_Click()
 {
     const QString answer =
-        m_dialogs.inputBox(tr("Specify the Color in QBColor (1 to 15)"), tr("Font Color"));
+        m_dialogs.inputBox(tr("Enter a color number from 1 to 15"), tr("Font Color"));
     if (const std::optional<QColor> colour = editor::colourFromAnswer(answer))
         changeLook([&colour](editor::EditorLook& look) { look.colour = *colour; });
 }

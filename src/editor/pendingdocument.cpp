@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace editor {
 namespace {
 
 // A long line's soft line end goes after a blank within this reach before the longest length,
@@ -21,10 +20,13 @@ qint64 spareBytes(qint64 size)
 
 } // namespace
 
-// The loader object of the editing component (its ILoader): a document filled apart from any
-// view, on any thread, then handed to a view. Declared here as the component documents it.
-struct PendingDocument::Loader
+// The loader object of the editing component: a document filled apart from any view, on any
+// thread, then handed to a view. Declared as the component declares it, under its name and in
+// the global namespace: an object called through a class of another name is undefined
+// behaviour even when the layouts agree.
+class ILoader
 {
+public:
 #ifdef _WIN32
 #define EDITOR_LOADER_METHOD __stdcall
 #else
@@ -34,13 +36,18 @@ struct PendingDocument::Loader
     virtual int EDITOR_LOADER_METHOD AddData(const char* data, intptr_t length) = 0;
     virtual void* EDITOR_LOADER_METHOD ConvertToDocument() = 0;
 #undef EDITOR_LOADER_METHOD
+
+protected:
+    ~ILoader() = default;
 };
+
+namespace editor {
 
 PendingDocument::PendingDocument(EditingBox& box, qint64 size)
     : m_countOffsets(EditingBoxAccessible::listening())
 {
     box.SendScintilla(QsciScintillaBase::SCI_SETSTATUS, 0UL);
-    m_loader = reinterpret_cast<Loader*>(box.call(
+    m_loader = reinterpret_cast<ILoader*>(box.call(
         QsciScintillaBase::SCI_CREATELOADER, static_cast<uintptr_t>(size + spareBytes(size)),
         QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE));
     box.SendScintilla(QsciScintillaBase::SCI_SETSTATUS, 0UL);

@@ -3,6 +3,7 @@
 
 #include "editor/editingbox.h"
 #include "platform/filenames.h"
+#include "platform/filesaving.h"
 
 #include <cstring>
 #include <new>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -36,7 +36,8 @@ QByteArray header(const RecoveryCopy& copy)
     if (const std::optional<platform::FileState>& state = record.fileState) {
         text += "state " + QByteArray::number(state->device) + ' ' +
                 QByteArray::number(state->inode) + ' ' + QByteArray::number(state->size) + ' ' +
-                QByteArray::number(state->modified) + '\n';
+                QByteArray::number(state->modified) + ' ' + QByteArray::number(state->changed) +
+                '\n';
     } else {
         text += "state -\n";
     }
@@ -86,14 +87,17 @@ bool parseHeader(const QList<QByteArray>& lines, RecoveryCopy& copy, qint64& byt
     record.endsWithLineEnd = *ending;
     record.fileState.reset();
     if (*state != "-") {
+        // A copy written before change times were kept has four numbers; its file then counts
+        // as changed, so that saving over it asks first.
         const QList<QByteArray> numbers = state->split(' ');
-        if (numbers.size() != 4)
+        if (numbers.size() != 4 && numbers.size() != 5)
             return false;
-        bool read[4] = {};
+        bool read[5] = {true, true, true, true, true};
         record.fileState =
             platform::FileState{numbers[0].toULongLong(&read[0]), numbers[1].toULongLong(&read[1]),
-                                numbers[2].toLongLong(&read[2]), numbers[3].toLongLong(&read[3])};
-        if (!(read[0] && read[1] && read[2] && read[3]))
+                                numbers[2].toLongLong(&read[2]), numbers[3].toLongLong(&read[3]),
+                                numbers.size() == 5 ? numbers[4].toLongLong(&read[4]) : 0};
+        if (!(read[0] && read[1] && read[2] && read[3] && read[4]))
             return false;
     }
     bool sizeRead = false;
@@ -106,11 +110,16 @@ bool parseHeader(const QList<QByteArray>& lines, RecoveryCopy& copy, qint64& byt
 QString standardRecoveryFolder()
 {
     const QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
-    const QString base =
-        !stateHome.isEmpty() && QDir::isAbsolutePath(stateHome)
-            ? stateHome + QStringLiteral("/fiveinone")
-            : QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    return base + QStringLiteral("/recovery");
+    if (!stateHome.isEmpty() && QDir::isAbsolutePath(stateHome))
+        return stateHome + QStringLiteral("/fiveinone/recovery");
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/recovery");
+#else
+    // The base-directory specification's default for XDG_STATE_HOME, for which Qt 6.4 has no
+    // standard location of its own.
+    return QDir::homePath() + QStringLiteral("/.local/state/fiveinone/recovery");
+#endif
 }
 
 // The box's own bytes(), the document's bytes as saving takes them, are copied. Room for a
@@ -135,23 +144,14 @@ bool takeSnapshot(EditingBox& box, QByteArray& snapshot)
 
 platform::Outcome writeRecoveryCopy(const QString& path, const RecoveryCopy& copy)
 {
-    const QString action =
-        QCoreApplication::translate("editor", "The recovery copy could not be written.");
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return platform::Failure{action, {path}, file.errorString()};
-    // The text may be another user's business: the copy is the user's own to read.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray head = header(copy);
-    if (file.write(head) != head.size() || file.write(copy.text) != copy.text.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return platform::Failure{action, {path}, reason};
-    }
-    if (!file.commit())
-        return platform::Failure{action, {path}, file.errorString()};
-    return std::nullopt;
+    // The text may be another user's business: the copy is the user's own to read.
+    platform::SaveOptions options;
+    options.privateNewFile = true;
+    return platform::saveFile(
+        path, {head, copy.text},
+        QCoreApplication::translate("editor", "The recovery copy could not be written."), options);
 }
 
 platform::Outcome readRecoveryCopy(const QString& path, RecoveryCopy& copy)

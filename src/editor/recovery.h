@@ -16,7 +16,8 @@ namespace editor {
 class EditingBox;
 
 // The folder of the recovery copies, in the user's state folder: $XDG_STATE_HOME/fiveinone
-// when that names a folder, otherwise the application's local data folder; "recovery" in it.
+// when that is an absolute path, otherwise ~/.local/state/fiveinone (on Windows the
+// application's local data folder); "recovery" in it.
 QString standardRecoveryFolder();
 
 // The largest text that gets recovery copies. Each copy takes the text's size again in memory
@@ -47,9 +48,10 @@ struct RecoveryCopy
 // a copy, not new pages. Returns false, with the snapshot empty, when there is no memory for it.
 bool takeSnapshot(EditingBox& box, QByteArray& snapshot);
 
-// One copy in a file of its own, through QSaveFile: a crash while it is written leaves the last
-// whole copy. A file that is not a whole copy is refused when read; its text is at most
-// maximumDocumentBytes.
+// One copy in a file of its own, put in place only once it was written whole without error
+// (platform::saveFile): a failed write (a full disk) or a crash while it is written leaves the
+// last whole copy, and the failure is returned. A file that is not a whole copy is refused when
+// read; its text is at most maximumDocumentBytes.
 platform::Outcome writeRecoveryCopy(const QString& path, const RecoveryCopy& copy);
 platform::Outcome readRecoveryCopy(const QString& path, RecoveryCopy& copy);
 

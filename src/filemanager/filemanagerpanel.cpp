@@ -177,7 +177,8 @@ void FileManagerPanel::Command19_Click()
 
 // With no file selected the open folder itself must not be touched, so nothing is done. The
 // file goes to the trash without a question, since it can be brought back from there; only
-// where its drive has no trash does the user decide whether it goes for good.
+// where its drive has no trash, or the trash can't take it, does the user decide whether it
+// goes for good.
 void FileManagerPanel::Command20_Click()
 {
     const QString name = File2->fileName();
@@ -185,15 +186,21 @@ void FileManagerPanel::Command20_Click()
         return;
     const QString path = platform::joinPath(File2->path(), name);
     const filemanager::TrashResult trashed = filemanager::moveFileToTrash(path);
+    QString question;
     if (trashed.noTrash) {
-        if (m_dialogs.question(tr("%1 can't be moved to the trash: its drive has none.\n\n"
-                                  "Delete it for good?")
-                                   .arg(shownPath(path)),
-                               platform::QuestionAnswer::No) == platform::QuestionAnswer::Yes)
-            reportOutcome(filemanager::deleteFile(path));
-    } else {
-        reportOutcome(trashed.failure);
+        question = tr("%1 can't be moved to the trash: its drive has none.\n\n"
+                      "Delete it for good?")
+                       .arg(shownPath(path));
+    } else if (trashed.refusedByTrash) {
+        //: %1 is the file's path; %2 the trash's reason, a sentence.
+        question = tr("%1 can't be moved to the trash.\n\n%2\n\nDelete it for good?")
+                       .arg(shownPath(path), platform::asSentence(trashed.failure->reason));
     }
+    if (question.isEmpty())
+        reportOutcome(trashed.failure);
+    else if (m_dialogs.question(question, platform::QuestionAnswer::No) ==
+             platform::QuestionAnswer::Yes)
+        reportOutcome(filemanager::deleteFile(path));
     rereadLists();
 }
 
@@ -218,7 +225,7 @@ void FileManagerPanel::Command21_Click()
     }
     const QString name =
         platform::shownFileName(source.mid(source.lastIndexOf(QDir::separator()) + 1));
-    m_copyWork->start<filemanager::OperationResult>(
+    m_copyWork->start<platform::Outcome>(
         tr("Copying %1…").arg(name),
         [source, destination, existing](platform::WorkControl& control) {
             const auto progress = [&control](qint64 done, qint64 total) {
@@ -227,7 +234,7 @@ void FileManagerPanel::Command21_Click()
             };
             return filemanager::copyFile(source, destination, existing, progress);
         },
-        [this](const filemanager::OperationResult& outcome, platform::JobEnd end) {
+        [this](const platform::Outcome& outcome, platform::JobEnd end) {
             copyEnded(outcome, end);
         });
 }
@@ -235,7 +242,7 @@ void FileManagerPanel::Command21_Click()
 // The typed paths stay after a failure, so that they can be corrected; a copy the user
 // cancelled needs no message. A copy told to stop after its last byte is whole, and ends as
 // any other.
-void FileManagerPanel::copyEnded(const filemanager::OperationResult& outcome, platform::JobEnd end)
+void FileManagerPanel::copyEnded(const platform::Outcome& outcome, platform::JobEnd end)
 {
     const bool cancelled = end == platform::JobEnd::Cancelled && outcome.has_value();
     if (!cancelled && reportOutcome(outcome)) {
@@ -251,7 +258,7 @@ void FileManagerPanel::Command22_Click()
     rereadLists();
 }
 
-bool FileManagerPanel::reportOutcome(const filemanager::OperationResult& outcome)
+bool FileManagerPanel::reportOutcome(const platform::Outcome& outcome)
 {
     if (!outcome)
         return true;

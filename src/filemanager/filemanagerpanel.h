@@ -46,10 +46,10 @@ private:
     void Command20_Click(); // "Delete Selected File"
     void Command21_Click(); // "Copy File"
     void Command22_Click(); // "Rename File or Folder"
-    void copyEnded(const filemanager::OperationResult& outcome, platform::JobEnd end);
+    void copyEnded(const platform::Outcome& outcome, platform::JobEnd end);
 
     // Shows the failure, if any; returns whether the operation succeeded.
-    bool reportOutcome(const filemanager::OperationResult& outcome);
+    bool reportOutcome(const platform::Outcome& outcome);
     // Reads the open folder and its files again, keeping what still exists.
     void rereadLists();
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileoperations.h"
 
-#include "filemanager/systemfiles.h"
 #include "platform/filenames.h"
 #include "platform/regularfile.h"
 
@@ -13,6 +12,8 @@
 #include <QFileInfo>
 #include <windows.h>
 #else
+#include "platform/posixfiles.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -85,8 +86,8 @@ QString systemDeleteFile(const QString& path)
 
 QString systemRename(const QString& oldPath, const QString& newPath)
 {
-    const int error = renameWithoutReplacing(platform::encodeFileName(oldPath),
-                                             platform::encodeFileName(newPath));
+    const int error = platform::renameWithoutReplacing(platform::encodeFileName(oldPath),
+                                                       platform::encodeFileName(newPath));
     if (error == 0)
         return {};
     if (error == EXDEV)
@@ -102,7 +103,7 @@ QString systemRename(const QString& oldPath, const QString& newPath)
 
 } // namespace
 
-OperationResult makeFolder(const QString& path)
+platform::Outcome makeFolder(const QString& path)
 {
     std::error_code error;
     const bool made = std::filesystem::create_directory(fileSystemPath(path), error);
@@ -117,7 +118,7 @@ OperationResult makeFolder(const QString& path)
         errorCodeReason(error)};
 }
 
-OperationResult removeEmptyFolder(const QString& path)
+platform::Outcome removeEmptyFolder(const QString& path)
 {
 #ifdef Q_OS_WIN
     // RemoveDirectory refuses files by itself; links to folders are left alone.
@@ -136,7 +137,7 @@ OperationResult removeEmptyFolder(const QString& path)
         reason};
 }
 
-OperationResult deleteFile(const QString& path)
+platform::Outcome deleteFile(const QString& path)
 {
     const QString reason = systemDeleteFile(path);
     if (reason.isEmpty())
@@ -147,7 +148,7 @@ OperationResult deleteFile(const QString& path)
         reason};
 }
 
-OperationResult renameItem(const QString& oldPath, const QString& newPath)
+platform::Outcome renameItem(const QString& oldPath, const QString& newPath)
 {
     const QString reason = systemRename(oldPath, newPath);
     if (reason.isEmpty())

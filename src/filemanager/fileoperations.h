@@ -11,31 +11,31 @@
 
 namespace filemanager {
 
-// Empty when the operation succeeded.
-using OperationResult = platform::Outcome;
-
 // Every path is used exactly as given, down to the bytes of names that are not UTF-8
 // (platform/filenames.h), so that a command acts on the very file it was given and never on a
 // namesake; a relative path is taken from the working folder.
 
 // Makes one folder; its parent must exist and the name must be free.
-OperationResult makeFolder(const QString& path);
+platform::Outcome makeFolder(const QString& path);
 
 // Removes a folder only when it is empty; a file or a link is never removed.
-OperationResult removeEmptyFolder(const QString& path);
+platform::Outcome removeEmptyFolder(const QString& path);
 
 // Deletes a file for good (a link itself, not its target); a folder is never removed.
-OperationResult deleteFile(const QString& path);
+platform::Outcome deleteFile(const QString& path);
 
 // Moves a file (a link itself, not its target) to the desktop's trash, from where the user can
 // bring it back; a folder is never moved. On Linux this is the freedesktop.org trash: the home
 // trash for files on its volume, else the trash at the top of the file's volume.
 struct TrashResult
 {
-    OperationResult failure;
+    platform::Outcome failure;
     // The file's volume has no trash and none can be made there: the file is untouched, and
     // can only be deleted for good.
     bool noTrash = false;
+    // The trash could not take the file (the failure says why: a name too long for its info
+    // file, a full disk): the file is untouched, and can only be deleted for good.
+    bool refusedByTrash = false;
 };
 TrashResult moveFileToTrash(const QString& path);
 
@@ -55,7 +55,7 @@ QString cancelledReason();
 // once, or whether it would replace an existing file, so that the user can be asked first.
 struct CopyCheck
 {
-    OperationResult failure;
+    platform::Outcome failure;
     bool replacesFile = false;
 };
 CopyCheck checkCopy(const QString& source, const QString& destination);
@@ -69,19 +69,19 @@ CopyCheck checkCopy(const QString& source, const QString& destination);
 //
 // The copy is the system's: a reflink where the file system shares blocks, else the kernel's
 // copy, else a loop of large pieces; holes of a sparse file stay holes.
-OperationResult copyFile(const QString& source, const QString& destination,
-                         ExistingDestination existing = ExistingDestination::Replace,
-                         const CopyProgress& progress = {});
+platform::Outcome copyFile(const QString& source, const QString& destination,
+                           ExistingDestination existing = ExistingDestination::Replace,
+                           const CopyProgress& progress = {});
 
 // Renames or moves a file or folder within one file system. An existing item at the new path
 // is never replaced, and the item is never copied: when it can't be moved it stays where it is.
-OperationResult renameItem(const QString& oldPath, const QString& newPath);
+platform::Outcome renameItem(const QString& oldPath, const QString& newPath);
 
 // The moment of a file's last change, or why it can't be read.
 struct FileDateResult
 {
     QDateTime lastModified; // valid only when there is no failure
-    OperationResult failure;
+    platform::Outcome failure;
 };
 FileDateResult fileDate(const QString& path);
 

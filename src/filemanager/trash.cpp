@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filemanager/fileoperations.h"
-#include "filemanager/systemfiles.h"
 #include "platform/filenames.h"
 #include "platform/regularfile.h"
 
@@ -10,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #else
+#include "platform/posixfiles.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -50,7 +51,7 @@ bool makeFolders(const QByteArray& path)
     struct stat status = {};
     if (::stat(path.constData(), &status) == 0)
         return S_ISDIR(status.st_mode);
-    const QByteArray parent = folderOf(path);
+    const QByteArray parent = platform::folderOf(path);
     if (parent != path && !makeFolders(parent))
         return false;
     return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
@@ -75,7 +76,7 @@ QByteArray volumeTop(const QByteArray& folder, dev_t device)
 {
     QByteArray top = folder;
     while (top != "/") {
-        const QByteArray parent = folderOf(top);
+        const QByteArray parent = platform::folderOf(top);
         struct stat status = {};
         if (::stat(parent.constData(), &status) != 0 || status.st_dev != device)
             break;
@@ -114,11 +115,13 @@ QByteArray infoText(const QByteArray& originalPath)
 }
 
 // Writes the info file under a name that neither files/ nor info/ holds yet; returns the
-// name, or empty with errno set.
+// name, or empty with errno set. The info file takes its name only once whole, so that a crash
+// leaves no half of one.
 QByteArray claimName(const QByteArray& trash, const QByteArray& name, const QByteArray& info)
 {
     const qsizetype dot = name.lastIndexOf('.');
     const bool hasExtension = dot > 0;
+    const QByteArray infoFolder = trash + "/info";
     for (int number = 1; number < 10'000; ++number) {
         QByteArray candidate = name;
         if (number > 1) {
@@ -129,25 +132,20 @@ QByteArray claimName(const QByteArray& trash, const QByteArray& name, const QByt
         struct stat status = {};
         if (::lstat(QByteArray(trash + "/files/" + candidate).constData(), &status) == 0)
             continue;
-        const QByteArray infoPath = trash + "/info/" + candidate + ".trashinfo";
-        const int descriptor =
-            ::open(infoPath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (descriptor < 0) {
-            if (errno == EEXIST)
-                continue;
-            return {};
-        }
-        int error = 0;
-        if (::write(descriptor, info.constData(), size_t(info.size())) != info.size())
-            error = errno != 0 ? errno : EIO;
-        if (::close(descriptor) != 0 && error == 0)
-            error = errno;
-        if (error != 0) {
-            ::unlink(infoPath.constData());
+        platform::NewFile file;
+        qint64 offset = 0;
+        int error = file.create(infoFolder, "trashinfo", 0600);
+        if (error == 0)
+            error = platform::writeAll(file.descriptor(), info, offset);
+        if (error == 0)
+            error =
+                file.commit(infoFolder + '/' + candidate + ".trashinfo", platform::Taken::Refuse);
+        if (error == 0)
+            return candidate;
+        if (error != EEXIST) {
             errno = error;
             return {};
         }
-        return candidate;
     }
     errno = EEXIST;
     return {};
@@ -177,10 +175,10 @@ TrashResult moveFileToTrash(const QString& path)
 
     // The file's folder as the system has it, links resolved, so that its volume is known.
     char resolved[PATH_MAX];
-    if (::realpath(folderOf(bytes).constData(), resolved) == nullptr)
+    if (::realpath(platform::folderOf(bytes).constData(), resolved) == nullptr)
         return fail(errno);
     const QByteArray folder = resolved;
-    const QByteArray name = lastNameOf(bytes);
+    const QByteArray name = platform::lastNameOf(bytes);
     const QByteArray original = joined(folder, name);
 
     QByteArray trash = homeTrash();
@@ -201,9 +199,12 @@ TrashResult moveFileToTrash(const QString& path)
         return none;
 
     const QByteArray trashedName = claimName(trash, name, infoText(originalInInfo));
-    if (trashedName.isEmpty())
-        return fail(errno);
-    const int error = renameWithoutReplacing(bytes, trash + "/files/" + trashedName);
+    if (trashedName.isEmpty()) {
+        TrashResult refused = fail(errno);
+        refused.refusedByTrash = true;
+        return refused;
+    }
+    const int error = platform::renameWithoutReplacing(bytes, trash + "/files/" + trashedName);
     if (error == 0)
         return TrashResult{};
     ::unlink(QByteArray(trash + "/info/" + trashedName + ".trashinfo").constData());

@@ -36,7 +36,7 @@ QStringList folderChain(const QString& folder)
 
 QString chainLabel(const QString& folder)
 {
-    const qsizetype last = folder.lastIndexOf(platform::pathSeparator());
+    const qsizetype last = folder.lastIndexOf(QDir::separator());
     const QString name = last < 0 ? folder : folder.mid(last + 1);
     return name.isEmpty() ? folder : name;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +27,8 @@ private:
     FilePattern() = default;
 
     bool m_matchesEverything = false;
-    // Case-folded wildcards.
-    QStringList m_wildcards;
+    // Every wildcard as one whole-name expression, without regard to case.
+    QRegularExpression m_expression;
     // The extensions, case-folded, when every wildcard is a plain "*.ext": a name then matches
     // when it ends in one of them, which needs no folding of the name.
     QStringList m_endings;

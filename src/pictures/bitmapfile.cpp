@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/bitmapfile.h"
 
+#include "pictures/bitmaprows.h"
 #include "pictures/dib.h"
+#include "pictures/reasons.h"
+#include "pictures/runlength.h"
 #include "platform/failure.h"
-#include "platform/workcontrol.h"
 
-#include <algorithm>
 #include <QCoreApplication>
-#include <QList>
 #include <QtEndian>
-#include <vector>
 
 namespace pictures {
 
@@ -18,166 +17,89 @@ namespace {
 constexpr int fileHeaderSize = 14;
 constexpr int largestHeaderSize = 124; // the fifth version of the Windows header
 
-BitmapRead refused(const QString& reason)
+Picture damaged()
 {
-    return {BitmapRead::Outcome::Refused, QImage(), reason};
-}
-
-BitmapRead damaged()
-{
-    return refused(QCoreApplication::translate(
+    return refusedPicture(QCoreApplication::translate(
         "pictures", "The BMP file is damaged: its headers give sizes that don't "
                     "fit in the file."));
 }
 
-BitmapRead cutShort()
+// What a header that parses but is not shown holds, as a sentence.
+QString notShown(const dib::Format& format)
 {
-    return refused(QCoreApplication::translate(
-        "pictures", "The BMP file is cut short: it ends before the last row of "
-                    "pixels its headers give."));
-}
-
-BitmapRead leftToQt()
-{
-    return {};
-}
-
-// The source positions sampled for each of `count` places spread over `length` pixels: the
-// centre of each place, so that a halved picture takes every second pixel.
-QList<int> samplePositions(int length, int count)
-{
-    QList<int> positions(count);
-    for (int index = 0; index < count; ++index)
-        positions[index] = int((qint64(2 * index + 1) * length) / (2 * qint64(count)));
-    return positions;
-}
-
-// The byte ranges of a row that hold the sampled columns. Columns closer than gapBytes are
-// read together, so that a row sampled densely is read in one piece and one sampled sparsely
-// (a very wide picture in a small box) costs only the bytes of its sampled pixels.
-struct Span
-{
-    qint64 rowOffset = 0; // where the span starts in a row
-    qint64 length = 0;
-    qint64 bufferOffset = 0; // where it is kept in the buffer of a row's spans
-};
-
-constexpr qint64 gapBytes = 512;
-
-std::vector<Span> spansOf(const dib::Format& format, const QList<int>& columns,
-                          QList<qint64>& bufferOffsets)
-{
-    std::vector<Span> spans;
-    qint64 buffered = 0;
-    const int pixelBytes = dib::pixelByteCount(format);
-    bufferOffsets.resize(columns.size());
-    for (qsizetype index = 0; index < columns.size(); ++index) {
-        const qint64 start = dib::pixelByte(format, columns[index]);
-        const qint64 end = start + pixelBytes;
-        if (spans.empty() || start > spans.back().rowOffset + spans.back().length + gapBytes) {
-            spans.push_back({start, 0, buffered});
-        }
-        Span& span = spans.back();
-        const qint64 grown = std::max(span.length, end - span.rowOffset);
-        buffered += grown - span.length;
-        span.length = grown;
-        bufferOffsets[index] = span.bufferOffset + (start - span.rowOffset);
+    switch (format.compression) {
+    case dib::Compression::Png:
+        return QCoreApplication::translate("pictures",
+                                           "The BMP holds a PNG picture, which is not shown.");
+    case dib::Compression::Jpeg:
+        return QCoreApplication::translate("pictures",
+                                           "The BMP holds a JPEG picture, which is not shown.");
+    case dib::Compression::Huffman:
+        return QCoreApplication::translate(
+            "pictures", "The BMP is compressed with OS/2's Huffman coding, which is not shown.");
+    case dib::Compression::None:
+        return QCoreApplication::translate("pictures", "This is a %1-bit BMP, which is not shown.")
+            .arg(format.bitsPerPixel);
+    default:
+        return QCoreApplication::translate(
+            "pictures", "The BMP is compressed by a method that is not known here.");
     }
-    return spans;
-}
-
-BitmapRead readPixels(QFile& file, const dib::Format& format, qint64 pixelOffset,
-                      const QSize& sampledSize, platform::WorkControl* control)
-{
-    QImage image(sampledSize, format.hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-        return refused(QCoreApplication::translate(
-            "pictures", "There is not enough memory to show the picture."));
-    const QList<int> columns = samplePositions(format.width, sampledSize.width());
-    const QList<int> rows = samplePositions(format.height, sampledSize.height());
-    QList<qint64> bufferOffsets;
-    const std::vector<Span> spans = spansOf(format, columns, bufferOffsets);
-    const qint64 bufferBytes = spans.back().bufferOffset + spans.back().length;
-    QByteArray buffer(bufferBytes, Qt::Uninitialized);
-    const auto* bytes = reinterpret_cast<const uchar*>(buffer.constData());
-    // Reads past the file's own buffer, so that a sparse row's pieces cost only themselves.
-    QFile unbuffered;
-    QFile& source =
-        file.handle() >= 0 &&
-                unbuffered.open(file.handle(), QIODevice::ReadOnly | QIODevice::Unbuffered,
-                                QFileDevice::DontCloseHandle)
-            ? unbuffered
-            : file;
-    const bool wholeRows = sampledSize.width() == format.width;
-    for (int y = 0; y < sampledSize.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        if (y > 0 && rows[y] == rows[y - 1]) {
-            std::copy_n(reinterpret_cast<const QRgb*>(image.constScanLine(y - 1)),
-                        sampledSize.width(), line);
-            continue;
-        }
-        if (control) {
-            control->setProgress(y, sampledSize.height());
-            if (control->cancelled())
-                return refused(
-                    QCoreApplication::translate("pictures", "The drawing was cancelled."));
-        }
-        const qint64 fileRow = format.topDown ? rows[y] : format.height - 1 - rows[y];
-        const qint64 rowStart = pixelOffset + fileRow * format.rowStride;
-        for (const Span& span : spans) {
-            if (!source.seek(rowStart + span.rowOffset) ||
-                source.read(buffer.data() + span.bufferOffset, span.length) != span.length)
-                return refused(
-                    QCoreApplication::translate("pictures", "The file could not be read: %1")
-                        .arg(platform::asSentence(source.errorString())));
-        }
-        if (wholeRows) {
-            dib::decodeRow(format, bytes, line);
-            continue;
-        }
-        for (int x = 0; x < sampledSize.width(); ++x)
-            line[x] = dib::pixel(format, bytes + bufferOffsets[x], columns[x]);
-    }
-    return {BitmapRead::Outcome::Read, image, QString()};
 }
 
 } // namespace
 
-BitmapRead readBitmapForBox(QFile& file, const QSize& boxSize, platform::WorkControl* control)
+bool isBitmap(const QByteArray& head)
+{
+    return head.startsWith("BM");
+}
+
+Picture readBitmapForBox(QFile& file, const QSize& boxSize, platform::WorkControl* control)
 {
     const qint64 fileSize = file.size();
     // Enough for the largest header, its masks and a full palette.
     constexpr qint64 headBytes = fileHeaderSize + largestHeaderSize + 16 + 256 * 4;
     if (!file.seek(0))
-        return refused(platform::asSentence(file.errorString()));
+        return refusedPicture(reasons::notRead(platform::asSentence(file.errorString())));
     const QByteArray head = file.read(qMin(fileSize, headBytes));
     if (head.size() < fileHeaderSize + 4)
-        return damaged();
+        return refusedPicture(reasons::cutShort());
+
+    // The colour table ends where the pixels start: a short palette leaves the rest black.
+    // Some writers leave the offset out; the pixels then follow the whole table.
+    const qint64 givenOffset = qFromLittleEndian<quint32>(head.constData() + 10);
+    QByteArrayView headers = QByteArrayView(head).sliced(fileHeaderSize);
+    if (givenOffset != 0)
+        headers = headers.first(qBound<qint64>(0, givenOffset - fileHeaderSize, headers.size()));
     const dib::Parsed parsed =
-        dib::parseHeader(QByteArrayView(head).sliced(fileHeaderSize), dib::ColorTable::Colors);
+        dib::parseHeader(headers, dib::ColorTable::Colors,
+                         givenOffset != 0 ? dib::TableLength::UpToEnd : dib::TableLength::Declared);
     switch (parsed.outcome) {
     case dib::Parsed::Outcome::Damaged:
         return damaged();
     case dib::Parsed::Outcome::Unsupported:
-        return leftToQt();
+        return refusedPicture(notShown(parsed.format));
     case dib::Parsed::Outcome::Read:
+    case dib::Parsed::Outcome::RunLength:
         break;
     }
     const dib::Format& format = parsed.format;
 
-    // Some writers leave the offset out; the pixels then follow the colour table.
-    const qint64 givenOffset = qFromLittleEndian<quint32>(head.constData() + 10);
     const qint64 pixelOffset =
         givenOffset == 0 ? fileHeaderSize + format.pixelsAfterTable : givenOffset;
     if (pixelOffset < fileHeaderSize + format.headerBytesRead)
-        return leftToQt();
+        return damaged();
+    if (pixelOffset >= fileSize)
+        return refusedPicture(reasons::cutShort());
+    const QSize sampledSize = sampledSizeFor({format.width, format.height}, boxSize);
+    if (parsed.outcome == dib::Parsed::Outcome::RunLength) {
+        if (!file.seek(pixelOffset))
+            return refusedPicture(reasons::notRead(platform::asSentence(file.errorString())));
+        return decodeRunLength(file, fileSize, format, sampledSize, control);
+    }
     const qint64 pixelBytes = dib::pixelBytes(format);
-    if (pixelBytes < 0 || pixelOffset > fileSize || pixelBytes > fileSize - pixelOffset)
-        return cutShort();
-
-    const QSize sampledSize(qMin(format.width, 2 * qMax(1, boxSize.width())),
-                            qMin(format.height, 2 * qMax(1, boxSize.height())));
-    return readPixels(file, format, pixelOffset, sampledSize, control);
+    if (pixelBytes < 0 || pixelBytes > fileSize - pixelOffset)
+        return refusedPicture(reasons::cutShort());
+    return readSampledRows(file, format, pixelOffset, sampledSize, control);
 }
 
 } // namespace pictures

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <limits>
+#include <optional>
 #include <QtEndian>
 #include <QtNumeric>
 
@@ -14,12 +15,58 @@ constexpr qint64 coreHeaderBytes = 12;     // OS/2 1 and Windows 2: 16-bit sizes
 constexpr qint64 infoHeaderBytes = 40;     // Windows 3 and later
 constexpr qint64 masksInHeaderBytes = 52;  // the headers that hold the colour masks
 constexpr qint64 alphaInHeaderBytes = 56;  // ... and the alpha mask
-constexpr qint64 os2ShortHeaderBytes = 16; // OS/2 2, short and long: other compression codes
+constexpr qint64 os2ShortHeaderBytes = 16; // OS/2 2, cut after any field: other compression codes
 constexpr qint64 os2HeaderBytes = 64;
 
 constexpr quint32 compressionNone = 0;
-constexpr quint32 compressionBitFields = 3;
 constexpr quint32 compressionAlphaBitFields = 6;
+
+// The three layouts of header. An OS/2 2 header may stop after any of its fields, and its
+// first 40 bytes are laid out as the info header's: of the lengths both could have, 40, 52 and
+// 56 are taken for Windows'.
+enum class HeaderKind
+{
+    Core,
+    Os2,
+    Windows
+};
+
+std::optional<HeaderKind> headerKindOf(qint64 headerSize)
+{
+    if (headerSize == coreHeaderBytes)
+        return HeaderKind::Core;
+    const bool windowsLength = headerSize == infoHeaderBytes || headerSize == masksInHeaderBytes ||
+                               headerSize == alphaInHeaderBytes;
+    if (headerSize >= os2ShortHeaderBytes && headerSize <= os2HeaderBytes && !windowsLength)
+        return HeaderKind::Os2;
+    if (headerSize >= infoHeaderBytes)
+        return HeaderKind::Windows;
+    return std::nullopt;
+}
+
+// The codes 3 and 4 mean other things in OS/2's headers than in Windows'.
+Compression compressionOf(HeaderKind kind, quint32 code)
+{
+    const bool os2 = kind == HeaderKind::Os2;
+    switch (code) {
+    case 0:
+        return Compression::None;
+    case 1:
+        return Compression::RunLength8;
+    case 2:
+        return Compression::RunLength4;
+    case 3:
+        return os2 ? Compression::Huffman : Compression::BitFields;
+    case 4:
+        return os2 ? Compression::RunLength24 : Compression::Jpeg;
+    case 5:
+        return os2 ? Compression::Unknown : Compression::Png;
+    case compressionAlphaBitFields:
+        return os2 ? Compression::Unknown : Compression::BitFields;
+    default:
+        return Compression::Unknown;
+    }
+}
 
 quint16 word(QByteArrayView bytes, qint64 at)
 {
@@ -34,16 +81,6 @@ quint32 doubleWord(QByteArrayView bytes, qint64 at)
 Parsed damaged()
 {
     return {Parsed::Outcome::Damaged, {}};
-}
-
-Parsed unsupported()
-{
-    return {Parsed::Outcome::Unsupported, {}};
-}
-
-QRgb paletteColour(const Format& format, int index)
-{
-    return index < format.palette.size() ? format.palette[index] : qRgb(0, 0, 0);
 }
 
 QRgb packedColour(const Format& format, quint32 value)
@@ -85,22 +122,23 @@ Channel::Channel(quint32 mask) : m_mask(mask)
     m_largest = mask >> m_shift;
 }
 
-Parsed parseHeader(QByteArrayView bytes, ColorTable table)
+Parsed parseHeader(QByteArrayView bytes, ColorTable table, TableLength tableLength)
 {
     if (bytes.size() < 4)
         return damaged();
     const qint64 headerSize = doubleWord(bytes, 0);
-    if (headerSize == os2ShortHeaderBytes || headerSize == os2HeaderBytes)
-        return unsupported();
-    if ((headerSize != coreHeaderBytes && headerSize < infoHeaderBytes) ||
-        headerSize > bytes.size())
+    const std::optional<HeaderKind> kind = headerKindOf(headerSize);
+    if (!kind || headerSize > bytes.size())
         return damaged();
+    // Fields past a short OS/2 2 header's end read as zero.
+    const auto field = [&](qint64 at) { return at + 4 <= headerSize ? doubleWord(bytes, at) : 0; };
 
-    Format format;
+    Parsed parsed{Parsed::Outcome::Read, {}};
+    Format& format = parsed.format;
     qint64 height = 0;
     quint32 compression = compressionNone;
     qint64 coloursUsed = 0;
-    if (headerSize == coreHeaderBytes) {
+    if (kind == HeaderKind::Core) {
         format.width = word(bytes, 4);
         height = word(bytes, 6);
         format.bitsPerPixel = word(bytes, 10);
@@ -108,8 +146,8 @@ Parsed parseHeader(QByteArrayView bytes, ColorTable table)
         format.width = qint32(doubleWord(bytes, 4));
         height = qint32(doubleWord(bytes, 8));
         format.bitsPerPixel = word(bytes, 14);
-        compression = doubleWord(bytes, 16);
-        coloursUsed = doubleWord(bytes, 32);
+        compression = field(16);
+        coloursUsed = field(32);
     }
     if (format.width <= 0 || height == 0)
         return damaged();
@@ -118,17 +156,44 @@ Parsed parseHeader(QByteArrayView bytes, ColorTable table)
     if (height > std::numeric_limits<int>::max())
         return damaged();
     format.height = int(height);
+    format.compression = compressionOf(*kind, compression);
 
     const int depth = format.bitsPerPixel;
-    const bool packed = depth == 16 || depth == 32;
-    const bool masked =
-        compression == compressionBitFields || compression == compressionAlphaBitFields;
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && !packed)
-        return unsupported();
-    if (compression != compressionNone && !(masked && packed))
-        return unsupported();
+    switch (format.compression) {
+    case Compression::None:
+        if (depth == 2 || depth == 64) // Windows CE's and scRGB's, not drawn here
+            parsed.outcome = Parsed::Outcome::Unsupported;
+        else if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 &&
+                 depth != 32)
+            return damaged();
+        break;
+    case Compression::BitFields:
+        if (depth != 16 && depth != 32)
+            return damaged();
+        break;
+    case Compression::RunLength8:
+    case Compression::RunLength4:
+    case Compression::RunLength24: {
+        const int runDepth = format.compression == Compression::RunLength8   ? 8
+                             : format.compression == Compression::RunLength4 ? 4
+                                                                             : 24;
+        if (depth != runDepth)
+            return damaged();
+        parsed.outcome = Parsed::Outcome::RunLength;
+        break;
+    }
+    case Compression::Huffman:
+    case Compression::Jpeg:
+    case Compression::Png:
+    case Compression::Unknown:
+        parsed.outcome = Parsed::Outcome::Unsupported;
+        break;
+    }
+    if (parsed.outcome == Parsed::Outcome::Unsupported)
+        return parsed;
 
     // The masks stand inside the later headers, or just after the info header.
+    const bool masked = format.compression == Compression::BitFields;
     qint64 afterHeader = headerSize;
     std::array<quint32, 4> masks{0x00ff0000, 0x0000ff00, 0x000000ff, 0};
     if (depth == 16)
@@ -156,11 +221,13 @@ Parsed parseHeader(QByteArrayView bytes, ColorTable table)
     // The table holds the colours the header counts, or all that the depth can index; only
     // those the depth can index are read.
     const int entrySize =
-        table == ColorTable::PaletteIndexes ? 2 : (headerSize == coreHeaderBytes ? 3 : 4);
+        table == ColorTable::PaletteIndexes ? 2 : (kind == HeaderKind::Core ? 3 : 4);
     const qint64 indexable = depth <= 8 ? qint64(1) << depth : 0;
     const qint64 tableCount = coloursUsed != 0 ? coloursUsed : indexable;
-    const qint64 readCount = qMin(tableCount, indexable);
-    if (afterHeader + readCount * entrySize > bytes.size())
+    qint64 readCount = qMin(tableCount, indexable);
+    if (tableLength == TableLength::UpToEnd)
+        readCount = qMin(readCount, qMax<qint64>(0, (bytes.size() - afterHeader) / entrySize));
+    if (afterHeader > bytes.size() || afterHeader + readCount * entrySize > bytes.size())
         return damaged();
     format.palette.reserve(readCount);
     for (qint64 index = 0; index < readCount; ++index) {
@@ -176,7 +243,7 @@ Parsed parseHeader(QByteArrayView bytes, ColorTable table)
     format.headerBytesRead = afterHeader + readCount * entrySize;
     format.pixelsAfterTable = afterHeader + tableCount * entrySize; // below 2^35: no overflow
     format.rowStride = (qint64(format.width) * depth + 31) / 32 * 4;
-    return {Parsed::Outcome::Read, format};
+    return parsed;
 }
 
 qint64 pixelBytes(const Format& format)

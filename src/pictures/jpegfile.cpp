@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/jpegfile.h"
 
+#include "pictures/jpegscans.h"
 #include "pictures/limits.h"
+#include "pictures/reasons.h"
 #include "platform/failure.h"
+#include "platform/systemmemory.h"
 #include "platform/workcontrol.h"
 
+#include <array>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <jerror.h>
@@ -21,16 +25,29 @@ namespace pictures {
 
 namespace {
 
-// The decoder's working memory: the coefficients of every block, which a progressive or
-// multi-scan file makes it keep whole (2 bytes for each of 64 per block: 3 bytes a pixel
-// for usual colour photographs, so about 64 megapixels).
-constexpr long workingMemoryLimit = 192L * 1024 * 1024;
+// The decoder's working memory is mostly the coefficients of every block, which a progressive
+// or multi-scan file makes it keep whole: 2 bytes for each of 64 a block, 3 bytes a pixel for
+// usual colour photographs (300 MB for 100 megapixels), 6 for those whose colours are not
+// subsampled. It may take the smaller of 1 GiB and an eighth of the machine's memory, or the
+// old fixed 192 MB where the system doesn't say how much there is.
+constexpr qint64 largestWorkingMemory = qint64(1) << 30;
+constexpr qint64 workingMemoryWithoutMachine = qint64(192) * 1024 * 1024;
+
+long workingMemoryLimit()
+{
+    const qint64 machine = platform::physicalMemoryBytes();
+    return long(machine > 0 ? qMin(largestWorkingMemory, machine / 8)
+                            : workingMemoryWithoutMachine);
+}
 
 // Each scan of a progressive file goes over every block of the image again: the scans times
 // the claimed pixels are bounded, about a second of decoding at most. Real files have about
 // ten scans.
 constexpr qint64 scanPixelBudget = qint64(4) * 1000 * 1000 * 1000;
 constexpr int scanLimit = 1000;
+
+// The longest segment: its length is 16 bits.
+constexpr int largestSegmentBytes = 65535;
 
 // What libjpeg can claim at all: 65500 x 65500. The size decoded, after scaling, must also
 // fit the largest image.
@@ -71,7 +88,9 @@ struct Decoding
     std::unique_ptr<JSAMPLE[]> row; // for colours that need converting
     QImage image;
     QString refusal; // set before a jump that our own checks make
-    char message[JMSG_LENGTH_MAX] = {};
+    bool sawExif = false;
+    Orientation orientation = Orientation::AsStored; // the first Exif segment's
+    std::array<JOCTET, largestSegmentBytes> segment{};
 };
 
 Decoding& decodingOf(j_common_ptr info)
@@ -81,10 +100,7 @@ Decoding& decodingOf(j_common_ptr info)
 
 [[noreturn]] void exitWithError(j_common_ptr info)
 {
-    Decoding& decoding = decodingOf(info);
-    if (decoding.refusal.isEmpty())
-        (*info->err->format_message)(info, decoding.message);
-    std::longjmp(decoding.jump, 1);
+    std::longjmp(decodingOf(info).jump, 1);
 }
 
 // Warnings (damaged data the decoder gets over) are not shown anywhere.
@@ -131,6 +147,71 @@ void termSource(j_decompress_ptr)
 {
 }
 
+int nextByte(j_decompress_ptr info)
+{
+    jpeg_source_mgr& source = *info->src;
+    if (source.bytes_in_buffer == 0)
+        fillInputBuffer(info); // never suspends: at the file's end it gives an end marker
+    --source.bytes_in_buffer;
+    return GETJOCTET(*source.next_input_byte++);
+}
+
+// Reads each APP1 segment in place of libjpeg, which would keep them all: only the first Exif
+// one is looked at, for its orientation.
+boolean readApplicationSegment(j_decompress_ptr info)
+{
+    Decoding& decoding = decodingOf(reinterpret_cast<j_common_ptr>(info));
+    const int high = nextByte(info);
+    const int length = qMax(0, (high << 8 | nextByte(info)) - 2);
+    for (int index = 0; index < length; ++index)
+        decoding.segment[size_t(index)] = JOCTET(nextByte(info));
+    const QByteArrayView bytes(decoding.segment.data(), length);
+    if (!decoding.sawExif && bytes.startsWith(QByteArrayView("Exif\0\0", 6))) {
+        decoding.sawExif = true;
+        decoding.orientation = exifOrientation(bytes);
+    }
+    return TRUE;
+}
+
+int scansAllowed(const jpeg_decompress_struct& info)
+{
+    const qint64 pixels = qMax<qint64>(1, qint64(info.image_width) * info.image_height);
+    return int(qMin<qint64>(scanLimit, scanPixelBudget / pixels));
+}
+
+QString tooManyScans()
+{
+    return QCoreApplication::translate(
+        "pictures", "The JPEG picture has more scans than a picture may take the time to decode.");
+}
+
+// A file of several scans is checked before the decoder takes the memory of every block: its
+// scans are counted, and its coded data must hold at least the bits of its first scans, which
+// give each block of each component a code of at least one bit (arithmetic coding can take
+// less). A file that claims a huge picture in a few bytes would otherwise cost all that memory,
+// its missing blocks decoded as zeros. False, with decoding.refusal set, when it is refused.
+bool scansFit(Decoding& decoding)
+{
+    jpeg_decompress_struct& info = decoding.info;
+    if (!jpeg_has_multiple_scans(&info))
+        return true;
+    const int allowed = scansAllowed(info);
+    const JpegScans scans = countJpegScans(*decoding.file, allowed);
+    if (scans.count > allowed) {
+        decoding.refusal = tooManyScans();
+        return false;
+    }
+    qint64 blocks = 0;
+    for (int index = 0; index < info.num_components; ++index)
+        blocks +=
+            qint64(info.comp_info[index].width_in_blocks) * info.comp_info[index].height_in_blocks;
+    if (!info.arith_code && scans.codedBytes < blocks / 8) {
+        decoding.refusal = reasons::cutShort();
+        return false;
+    }
+    return true;
+}
+
 void monitorProgress(j_common_ptr common)
 {
     Decoding& decoding = decodingOf(common);
@@ -138,16 +219,12 @@ void monitorProgress(j_common_ptr common)
     if (decoding.control) {
         decoding.control->setProgress(decoding.file->pos(), decoding.file->size());
         if (decoding.control->cancelled()) {
-            decoding.refusal =
-                QCoreApplication::translate("pictures", "The drawing was cancelled.");
+            decoding.refusal = reasons::cancelled();
             exitWithError(common);
         }
     }
-    const qint64 pixels = qint64(info.image_width) * info.image_height;
-    if (info.input_scan_number > scanLimit || info.input_scan_number * pixels > scanPixelBudget) {
-        decoding.refusal = QCoreApplication::translate(
-            "pictures", "The JPEG picture has more scans than a picture may "
-                        "take the time to decode.");
+    if (info.input_scan_number > scansAllowed(info)) {
+        decoding.refusal = tooManyScans();
         exitWithError(common);
     }
 }
@@ -185,14 +262,39 @@ void convertCmykRow(const JSAMPLE* cmyk, int width, bool inverted, QRgb* out)
 
 QString tooLarge(const jpeg_decompress_struct& info)
 {
-    return QCoreApplication::translate("pictures",
-                                       "The picture is too large to show: %1 × %2 pixels.")
-        .arg(info.image_width)
-        .arg(info.image_height);
+    return reasons::tooLarge(info.image_width, info.image_height);
 }
 
-// Runs libjpeg from the header to the last row; false, with decoding.refusal or .message
-// set, when it was refused.
+// What the decoder's error means, in our words: its own are for programmers.
+QString reasonOfError(const jpeg_error_mgr& errors)
+{
+    switch (errors.msg_code) {
+    case JERR_NO_BACKING_STORE:
+    case JERR_OUT_OF_MEMORY:
+        return QCoreApplication::translate(
+            "pictures", "The JPEG picture would take more memory to decode than a picture is "
+                        "allowed.");
+    case JERR_INPUT_EMPTY:
+    case JERR_INPUT_EOF:
+    case JERR_NO_IMAGE:
+        return reasons::cutShort();
+    case JERR_BAD_PRECISION:
+        return QCoreApplication::translate("pictures",
+                                           "This is a %1-bit JPEG picture, which is not shown.")
+            .arg(errors.msg_parm.i[0]);
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_ARITH_NOTIMPL:
+    case JERR_NOT_COMPILED:
+        return QCoreApplication::translate(
+            "pictures", "The JPEG picture is coded in a way that is not shown (lossless or "
+                        "hierarchical).");
+    default:
+        return QCoreApplication::translate("pictures", "The JPEG picture is damaged.");
+    }
+}
+
+// Runs libjpeg from the header to the last row; false, with decoding.refusal set or the
+// decoder's error in decoding.errors, when it was refused.
 bool decode(Decoding& decoding, const QSize& boxSize)
 {
     jpeg_decompress_struct& info = decoding.info;
@@ -200,7 +302,8 @@ bool decode(Decoding& decoding, const QSize& boxSize)
         return false;
 
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = workingMemoryLimit;
+    info.mem->max_memory_to_use = workingMemoryLimit();
+    jpeg_set_marker_processor(&info, JPEG_APP0 + 1, readApplicationSegment);
     jpeg_source_mgr& source = decoding.source.manager;
     source.init_source = initSource;
     source.fill_input_buffer = fillInputBuffer;
@@ -215,8 +318,10 @@ bool decode(Decoding& decoding, const QSize& boxSize)
         decoding.refusal = tooLarge(info);
         return false;
     }
+    if (!scansFit(decoding))
+        return false;
     info.scale_num = 1;
-    info.scale_denom = scaleDenominator(info, boxSize);
+    info.scale_denom = scaleDenominator(info, storedSize(boxSize, decoding.orientation));
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     // Straight into the image's 32-bit pixels, alpha 0xFF, in the order memory holds them.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
@@ -233,8 +338,7 @@ bool decode(Decoding& decoding, const QSize& boxSize)
     jpeg_start_decompress(&info);
     decoding.image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (decoding.image.isNull()) {
-        decoding.refusal = QCoreApplication::translate(
-            "pictures", "There is not enough memory to show the picture.");
+        decoding.refusal = reasons::notEnoughMemory();
         return false;
     }
     if (cmyk)
@@ -263,7 +367,8 @@ bool isJpeg(const QByteArray& head)
 JpegRead readJpegForBox(QFile& file, const QSize& boxSize, platform::WorkControl* control)
 {
     if (!file.seek(0))
-        return {QImage(), platform::asSentence(file.errorString())};
+        return {QImage(), Orientation::AsStored,
+                reasons::notRead(platform::asSentence(file.errorString()))};
     auto decoding = std::make_unique<Decoding>();
     decoding->file = &file;
     decoding->control = control;
@@ -277,21 +382,13 @@ JpegRead readJpegForBox(QFile& file, const QSize& boxSize, platform::WorkControl
     decoding->progress.decoding = decoding.get();
 
     const bool decoded = decode(*decoding, boxSize);
-    // A refusal of ours, or the decoder's own words, which say what it could not do.
-    const bool outOfMemory = decoding->errors.manager.msg_code == JERR_NO_BACKING_STORE ||
-                             decoding->errors.manager.msg_code == JERR_OUT_OF_MEMORY;
     jpeg_destroy_decompress(&decoding->info);
     if (decoded)
-        return {decoding->image, QString()};
-    if (!decoding->refusal.isEmpty())
-        return {QImage(), decoding->refusal};
-    if (outOfMemory)
-        return {QImage(), QCoreApplication::translate(
-                              "pictures", "The JPEG picture would take more memory to decode "
-                                          "than a picture is allowed.")};
-    return {QImage(),
-            QCoreApplication::translate("pictures", "The JPEG picture could not be read: %1")
-                .arg(platform::asSentence(QString::fromLocal8Bit(decoding->message)))};
+        return {decoding->image, decoding->orientation, QString()};
+    // A refusal of ours, or what the decoder's error means.
+    return {QImage(), Orientation::AsStored,
+            decoding->refusal.isEmpty() ? reasonOfError(decoding->errors.manager)
+                                        : decoding->refusal};
 }
 
 } // namespace pictures

@@ -2,30 +2,25 @@
 #include "pictures/pictures.h"
 
 #include "pictures/bitmapfile.h"
+#include "pictures/exif.h"
 #include "pictures/giffile.h"
+#include "pictures/iconfile.h"
 #include "pictures/jpegfile.h"
-#include "pictures/limits.h"
+#include "pictures/pngfile.h"
+#include "pictures/reasons.h"
 #include "pictures/wmf/wmf.h"
 #include "platform/regularfile.h"
 
-#include <algorithm>
-#include <array>
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
+#include <utility>
 
 namespace pictures {
 
 namespace {
 
-// Qt's readers refuse to make any image above this size.
-constexpr int allocationLimitMegabytes = int(largestImageBytes / (1024 * 1024));
-
 // Metafiles are read whole; real ones are a few hundred kilobytes at most.
 constexpr qint64 largestMetafileBytes = 32 * 1024 * 1024;
-
-// An icon file can list up to 65535 images; real ones have a handful.
-constexpr int largestIconImageCount = 256;
 
 QString notAPicture()
 {
@@ -33,79 +28,28 @@ QString notAPicture()
         "pictures", "The file is not a BMP, icon, GIF, JPEG or Windows metafile picture.");
 }
 
-QString tooLarge(const QSize& size)
-{
-    return QCoreApplication::translate("pictures",
-                                       "The picture is too large to show: %1 × %2 pixels.")
-        .arg(size.width())
-        .arg(size.height());
-}
-
-bool isBitmap(const QByteArray& head)
-{
-    return head.startsWith("BM");
-}
-
-Picture stretchedToBox(const QImage& image, const QSize& boxSize)
+Picture stretchedToBox(QImage image, const QSize& boxSize)
 {
     if (image.size() == boxSize)
         return {image, std::nullopt};
+    // Smooth scaling works on premultiplied pixels; converted in place, a big picture with
+    // alpha is not held twice.
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else if (image.format() == QImage::Format_RGBA64)
+        image.convertTo(QImage::Format_RGBA64_Premultiplied);
     const QImage stretched = image.scaled(boxSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (stretched.isNull())
-        return refusedPicture(QCoreApplication::translate(
-            "pictures", "There is not enough memory to show the picture."));
+        return refusedPicture(reasons::notEnoughMemory());
     return {stretched, std::nullopt};
 }
 
-bool fitsAllocationLimit(const QSize& size)
+// A picture read at its own or a sampled size, stretched to the box.
+Picture stretchedToBox(Picture read, const QSize& boxSize)
 {
-    return qint64(size.width()) * size.height() <= largestImagePixels;
-}
-
-// Moves an icon file's reader to its largest image, judged by the sizes its directory gives.
-void chooseLargestIcon(QImageReader& reader)
-{
-    int largest = 0;
-    qint64 largestArea = -1;
-    const int count = qMin(reader.imageCount(), largestIconImageCount);
-    for (int index = 0; index < count; ++index) {
-        if (!reader.jumpToImage(index))
-            break;
-        const QSize size = reader.size();
-        const qint64 area = qint64(size.width()) * size.height();
-        if (area > largestArea) {
-            largest = index;
-            largestArea = area;
-        }
-    }
-    reader.jumpToImage(largest);
-}
-
-Picture readWithQt(QFile& file, const QSize& boxSize)
-{
-    // JPEG and GIF files never come here: only their own libraries' interfaces bound their
-    // cost.
-    static const std::array<QByteArray, 3> ourFormats{"bmp", "ico", "cur"};
-    file.seek(0);
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(allocationLimitMegabytes);
-    const QByteArray format = reader.format();
-    if (std::find(ourFormats.begin(), ourFormats.end(), format) == ourFormats.end())
-        return refusedPicture(notAPicture());
-
-    if (format == "ico" || format == "cur")
-        chooseLargestIcon(reader);
-    const QSize fullSize = reader.size();
-    if (fullSize.isValid() && !fitsAllocationLimit(fullSize))
-        return refusedPicture(tooLarge(fullSize));
-
-    QImage image;
-    if (!reader.read(&image))
-        return refusedPicture(
-            QCoreApplication::translate("pictures", "The picture could not be read: %1")
-                .arg(platform::asSentence(reader.errorString())));
-    return stretchedToBox(image, boxSize);
+    if (!read.ok())
+        return read;
+    return stretchedToBox(std::move(read.image), boxSize);
 }
 
 Picture readMetafile(QFile& file, const QSize& boxSize, platform::WorkControl* control)
@@ -117,32 +61,19 @@ Picture readMetafile(QFile& file, const QSize& boxSize, platform::WorkControl* c
     file.seek(0);
     const QByteArray data = file.readAll();
     if (data.size() != file.size())
-        return refusedPicture(
-            QCoreApplication::translate("pictures", "The file could not be read: %1")
-                .arg(platform::asSentence(file.errorString())));
+        return refusedPicture(reasons::notRead(platform::asSentence(file.errorString())));
     return renderMetafile(data, boxSize, control);
 }
 
-Picture readBitmap(QFile& file, const QSize& boxSize, platform::WorkControl* control)
-{
-    const BitmapRead read = readBitmapForBox(file, boxSize, control);
-    switch (read.outcome) {
-    case BitmapRead::Outcome::Read:
-        return stretchedToBox(read.image, boxSize);
-    case BitmapRead::Outcome::Refused:
-        return refusedPicture(read.error);
-    case BitmapRead::Outcome::LeftToQt:
-        break;
-    }
-    return readWithQt(file, boxSize);
-}
-
+// Stretched to the box as it is seen: the stored pixels fill the box turned back, then turn.
 Picture readJpeg(QFile& file, const QSize& boxSize, platform::WorkControl* control)
 {
-    const JpegRead read = readJpegForBox(file, boxSize, control);
+    JpegRead read = readJpegForBox(file, boxSize, control);
     if (read.image.isNull())
         return refusedPicture(read.error);
-    return stretchedToBox(read.image, boxSize);
+    Picture picture = stretchedToBox(std::move(read.image), storedSize(boxSize, read.orientation));
+    picture.image = turnedUpright(picture.image, read.orientation);
+    return picture;
 }
 
 Picture readGif(QFile& file, const QSize& boxSize, platform::WorkControl* control)
@@ -166,12 +97,16 @@ Picture readPicture(const QString& path, const QSize& boxSize, platform::WorkCon
     if (isMetafile(head))
         return readMetafile(file, boxSize, control);
     if (isBitmap(head))
-        return readBitmap(file, boxSize, control);
+        return stretchedToBox(readBitmapForBox(file, boxSize, control), boxSize);
     if (isJpeg(head))
         return readJpeg(file, boxSize, control);
     if (isGif(head))
         return readGif(file, boxSize, control);
-    return readWithQt(file, boxSize);
+    if (isPng(head))
+        return stretchedToBox(readPng(file, 0), boxSize);
+    if (isIcon(head))
+        return stretchedToBox(readIconForBox(file, boxSize, control), boxSize);
+    return refusedPicture(notAPicture());
 }
 
 } // namespace

@@ -459,18 +459,6 @@ void showValue(QLabel* label, const QString& value)
         keeper->fit();
 }
 
-void announceValue(QLabel* label, const QString& caption, const QString& value)
-{
-    showValue(label, value);
-    const QString shown = value.trimmed();
-    //: A screen reader's name for a result: %1 is the caption beside it ("Mean"), %2 the
-    //: result ("5").
-    const QString name =
-        shown.isEmpty() ? caption
-                        : QCoreApplication::translate("platform", "%1: %2").arg(caption, shown);
-    label->setAccessibleName(name);
-}
-
 void setFirstControl(QWidget* panel, QWidget* control)
 {
     panel->setProperty(firstControlProperty, QVariant::fromValue<QObject*>(control));

@@ -76,13 +76,11 @@ void nameByLabel(QLabel* label, QWidget* box);
 void nameChoiceList(QComboBox* list, const QString& name);
 
 // Shows a value in a label that keeps a fixed accessible name. A screen reader reads a label's
-// name and description, not its text, once a name is set, so the value becomes the description.
+// name and description, not its text, once a name is set, so the value becomes the description;
+// a change of it is told to screen readers, so that a new value is heard while the keyboard is
+// elsewhere. The name says what the value is ("Mean") and never carries the value, which would
+// be read twice.
 void showValue(QLabel* label, const QString& value);
-
-// Shows a value in a label named by the caption beside it, as showValue does, and names the
-// label by the caption and the value ("Mean: 5"): screen readers speak a change of name, so the
-// new value is heard though the keyboard is elsewhere. With no value the name is the caption.
-void announceValue(QLabel* label, const QString& caption, const QString& value);
 
 // The control of a panel that takes the keyboard when a menu entry shows the panel. Unlike a
 // focus proxy it leaves the Tab chain as it is.

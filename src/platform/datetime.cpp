@@ -7,19 +7,67 @@ namespace platform {
 
 namespace {
 
+// Which characters of a Qt date or time format are quoted literal text, quotes included.
+std::vector<bool> quotedCharacters(const QString& format)
+{
+    std::vector<bool> quoted(static_cast<std::size_t>(format.size()));
+    bool inQuotes = false;
+    for (qsizetype index = 0; index < format.size(); ++index) {
+        if (format[index] == QLatin1Char('\''))
+            inQuotes = !inQuotes;
+        quoted[static_cast<std::size_t>(index)] = inQuotes || format[index] == QLatin1Char('\'');
+    }
+    return quoted;
+}
+
+// The format's fields alone: its quoted literal text becomes blanks, so that a letter in it is
+// not taken for a field.
+QString fieldsOf(QString format)
+{
+    const std::vector<bool> quoted = quotedCharacters(format);
+    for (qsizetype index = 0; index < format.size(); ++index) {
+        if (quoted[static_cast<std::size_t>(index)])
+            format[index] = QLatin1Char(' ');
+    }
+    return format;
+}
+
+// Whether the locale writes the time of day on the 12-hour clock: its time format has the AM or
+// PM designator.
+bool usesTwelveHourClock(const QLocale& locale)
+{
+    const QString fields = fieldsOf(locale.timeFormat(QLocale::ShortFormat));
+    return fields.contains(QLatin1Char('a')) || fields.contains(QLatin1Char('A'));
+}
+
+// The locale's short date format, with a two-digit year written with four digits: German and
+// French desktops write "26.12.2026" where the locale's data gives "26.12.26". English keeps
+// its short form, "12/22/26".
+QString shortDateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (locale.language() == QLocale::English)
+        return format;
+    const QString fields = fieldsOf(format);
+    for (qsizetype start = fields.size() - 1; start >= 0; --start) {
+        if (fields[start] != QLatin1Char('y'))
+            continue;
+        qsizetype first = start;
+        while (first > 0 && fields[first - 1] == QLatin1Char('y'))
+            --first;
+        if (start - first + 1 == 2)
+            format.insert(first, QStringLiteral("yy"));
+        start = first;
+    }
+    return format;
+}
+
 // The locale's long time format without its time-zone field: the field, brackets around it and
 // the blanks or comma that part it from the rest go; quoted literal text is kept as it is.
 QString withoutTimeZone(QString format)
 {
     for (;;) {
-        std::vector<bool> quoted(static_cast<std::size_t>(format.size()));
-        bool inQuotes = false;
-        for (qsizetype index = 0; index < format.size(); ++index) {
-            if (format[index] == QLatin1Char('\''))
-                inQuotes = !inQuotes;
-            quoted[static_cast<std::size_t>(index)] =
-                inQuotes || format[index] == QLatin1Char('\'');
-        }
+        const std::vector<bool> quoted = quotedCharacters(format);
         const auto isField = [&](qsizetype index, char16_t character) {
             return !quoted[static_cast<std::size_t>(index)] && format[index] == character;
         };
@@ -61,7 +109,7 @@ QString withoutTimeZone(QString format)
 
 QString dateText(const QDate& date, const QLocale& locale)
 {
-    return locale.toString(date, QLocale::ShortFormat);
+    return locale.toString(date, shortDateFormat(locale));
 }
 
 QString timeText(const QTime& time, const QLocale& locale)
@@ -89,6 +137,14 @@ QString formatDateTime(const QDateTime& moment, DatePattern pattern, const QLoca
     case DatePattern::Day:
         return locale.toString(date, QStringLiteral("d"));
     case DatePattern::Time12: {
+        // A locale that runs its clock to 24 hours has no designator to show: its hours are
+        // written as its own time format writes them, with or without a leading zero.
+        if (!usesTwelveHourClock(locale)) {
+            const bool twoDigitHours =
+                fieldsOf(locale.timeFormat(QLocale::ShortFormat)).contains(QStringLiteral("HH"));
+            return locale.toString(time, twoDigitHours ? QStringLiteral("HH:mm:ss")
+                                                       : QStringLiteral("H:mm:ss"));
+        }
         // Built by hand: Qt's "AP" field would change the case of the locale's own designator.
         const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
         const QTime onTwelveHourClock(hour, time.minute(), time.second());

@@ -51,7 +51,7 @@ public:
     virtual SaveAnswer saveQuestion(const QString& text) = 0;
 };
 
-// The real boxes, on the active window.
+// The real boxes, on the active window; an input box is wide enough for its whole title.
 class QtDialogs final : public Dialogs
 {
 public:

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filenames.h"
 
+#include <QUrl>
+
+#ifdef Q_OS_WIN
+#include <QCoreApplication>
+#endif
+
 namespace platform {
 namespace {
 
@@ -49,6 +55,17 @@ QByteArray encodeFileName(QStringView path)
     return path.toUtf8();
 }
 
+// The system hands Qt the command line as UTF-16 already.
+QStringList decodeArguments(int, const char* const[])
+{
+    return QCoreApplication::arguments();
+}
+
+QString decodeFileUrl(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
 #else
 
 QString decodeFileName(QByteArrayView bytes)
@@ -88,6 +105,22 @@ QByteArray encodeFileName(QStringView path)
     }
     bytes.append(path.sliced(runStart).toUtf8());
     return bytes;
+}
+
+QStringList decodeArguments(int argc, const char* const argv[])
+{
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(decodeFileName(argv[index]));
+    return arguments;
+}
+
+// A host other than this one names a file of another machine, not a local one.
+QString decodeFileUrl(const QUrl& url)
+{
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+        return {};
+    return decodeFileName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 #endif

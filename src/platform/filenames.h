@@ -4,7 +4,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+class QUrl;
 
 namespace platform {
 
@@ -19,6 +22,16 @@ namespace platform {
 // already and both are plain conversions.
 QString decodeFileName(QByteArrayView bytes);
 QByteArray encodeFileName(QStringView path);
+
+// The words the program was started with (argv, once Qt took out the options it handles), each
+// decoded as a file name: a path given on the command line names exactly its bytes, not what
+// the locale's conversion makes of them.
+QStringList decodeArguments(int argc, const char* const argv[]);
+
+// The local file a file URL names (as a file manager hands on a dropped file), its
+// percent-escaped name taken as bytes and decoded as a file name; empty for a URL that names no
+// local file.
+QString decodeFileUrl(const QUrl& url);
 
 // The name as the user sees it: each carried byte shown as U+FFFD, the replacement character.
 QString shownFileName(QStringView path);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Saving bytes as a file's whole contents (Save, Save Changes, recovery copies), and the state
+// of a file by which a later save can tell that another program changed it.
+
 #include "platform/failure.h"
 
 #include <optional>
@@ -11,15 +14,20 @@
 
 namespace platform {
 
-// Which file a path names and what it held at one moment, as the system tells: a file written
-// over in place keeps its device and inode but changes its size or modification time; one
-// replaced by another file changes its inode.
+class WorkControl;
+
+// Which file a path names and what it held at one moment, as the system tells. A file written
+// over in place keeps its device and inode but changes its change time, whatever it does to
+// its size and modification time (which a program can put back); one deleted and made again,
+// even with the same inode, changes its change time too; one replaced by another file changes
+// its inode.
 struct FileState
 {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modified = 0; // nanoseconds since 1970
+    qint64 changed = 0;  // nanoseconds since 1970: the inode's change time
     friend bool operator==(const FileState&, const FileState&) = default;
 };
 
@@ -29,23 +37,27 @@ std::optional<FileState> fileStateOf(const QString& path);
 // The state of a file open under the descriptor.
 std::optional<FileState> fileStateOfDescriptor(int descriptor);
 
+struct SaveOptions
+{
+    // Takes the safety copy of a file written in place where the file's own folder can't.
+    QString spareFolder;
+    // Gets the file's new state on success.
+    FileState* saved = nullptr;
+    // For a save off the window's thread: gets the bytes written out of the whole, and its
+    // cancel() stops the save between pieces, leaving the old file as it was (the failure's
+    // reason is then the system's ECANCELED, which the caller need not show).
+    WorkControl* control = nullptr;
+    // A file made new is the user's alone to read (a recovery copy), not as the umask says.
+    bool privateNewFile = false;
+};
+
 // Writes `parts`, one after another, as the whole new contents of the file at `path` (made when
 // missing), following links to the file they lead to. A target that exists and is not a
-// regular file is refused, and so is an existing file this process may not write.
-//
-// An existing file stays itself: its inode and so its other hard links, its owner and group,
-// its mode with the set-id bits, and its extended attributes (ACLs, security labels). Usually
-// the contents go to a new file in the same folder, which is given the old one's owner, mode
-// and attributes and takes its place once it is whole and on the disk, so that a failure at
-// any moment leaves the old file as it was. Where that can't be done (another hard link, an
-// owner or attribute this process can't give, a folder it can't make files in), the file is
-// written over in place after a safety copy of its old contents, beside it or else in
-// `spareFolder`; a failed write puts the old contents back, and the copy is removed once the
-// write succeeded or was undone.
-//
-// `action` becomes the failure's action; the reason is the system's ("No space left on
-// device"). On success `saved` gets the file's new state.
+// regular file is refused, and so is an existing file this process may not write. Nothing is
+// put in place before every byte was written without error; an existing file keeps what makes
+// it itself (platform/filewriting.h says how). `action` becomes the failure's action; the
+// reason is the system's ("No space left on device").
 Outcome saveFile(const QString& path, const QList<QByteArrayView>& parts, const QString& action,
-                 const QString& spareFolder, FileState* saved = nullptr);
+                 const SaveOptions& options = {});
 
 } // namespace platform

@@ -5,16 +5,11 @@
 
 namespace platform {
 
-QChar pathSeparator()
-{
-    return QDir::separator();
-}
-
 QString joinPath(const QString& folder, const QString& name)
 {
-    if (folder.endsWith(pathSeparator()))
+    if (folder.endsWith(QDir::separator()))
         return folder + name;
-    return folder + pathSeparator() + name;
+    return folder + QDir::separator() + name;
 }
 
 } // namespace platform

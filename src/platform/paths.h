@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QChar>
 #include <QString>
 
 namespace platform {
-
-// The platform's path separator: '/' on Linux, '\' on Windows.
-QChar pathSeparator();
 
 // The folder and the name joined with exactly one separator: it is put between them only when
 // the folder does not already end in one. An empty name gives the folder ending in a separator.

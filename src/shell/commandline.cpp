@@ -2,6 +2,8 @@
 #include "commandline.h"
 
 #include "platform/application.h"
+#include "platform/filenames.h"
+#include "platform/regularfile.h"
 #include "translations.h"
 
 #include <array>
@@ -10,8 +12,18 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMimeDatabase>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -116,8 +128,52 @@ CommandLine readCommandLine(const QStringList& arguments)
     return {parser.positionalArguments(), {}};
 }
 
+#ifdef Q_OS_WIN
+
+ResolvedPath resolvePath(const QString& path)
+{
+    return {QFileInfo(path).absoluteFilePath(), {}};
+}
+
+#else
+
+// Qt's own working folder is read into a buffer of the system's path limit, and is empty when
+// the folder is deeper: a relative path would then be taken from "/". The C library's getcwd
+// walks up from the folder itself, at any depth and with the name's exact bytes.
+ResolvedPath resolvePath(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return {path, {}};
+    char* const folder = ::getcwd(nullptr, 0);
+    if (folder == nullptr) {
+        //: %1 is the system's reason, a fragment without a full stop.
+        return {path, QCoreApplication::translate(
+                          "shell", "The working folder can't be found (%1), so no path "
+                                   "relative to it can be opened.")
+                          .arg(platform::systemReason(errno))};
+    }
+    const QByteArray absolute = QByteArray(folder) + '/' + platform::encodeFileName(path);
+    std::free(folder);
+    if (absolute.size() >= PATH_MAX) {
+        const QLocale locale;
+        //: %1 and %2 are numbers of bytes.
+        return {path, QCoreApplication::translate(
+                          "shell", "The working folder lies deeper than the system can name in "
+                                   "a path (%1 bytes with the file's name, of at most %2), so "
+                                   "no path relative to it can be opened. Start the program "
+                                   "from a folder higher up.")
+                          .arg(locale.toString(absolute.size()), locale.toString(PATH_MAX - 1))};
+    }
+    return {platform::decodeFileName(absolute), {}};
+}
+
+#endif
+
+// The file is looked at by its exact bytes: a name that is not UTF-8 is that file, not the
+// namesake the locale's conversion would make of it.
 PathKind pathKind(const QString& path)
 {
+#ifdef Q_OS_WIN
     const QFileInfo file(path);
     if (!file.exists())
         return PathKind::Missing;
@@ -125,9 +181,20 @@ PathKind pathKind(const QString& path)
         return PathKind::Folder;
     if (!file.isFile())
         return PathKind::Document;
+#else
+    struct stat status = {};
+    if (path.isEmpty() || ::stat(platform::encodeFileName(path).constData(), &status) != 0)
+        return PathKind::Missing;
+    if (S_ISDIR(status.st_mode))
+        return PathKind::Folder;
+    if (!S_ISREG(status.st_mode))
+        return PathKind::Document;
+#endif
     const QMimeDatabase types;
-    if (isShownPicture(types.mimeTypeForFile(file, QMimeDatabase::MatchExtension)) ||
-        isShownPicture(types.mimeTypeForFile(file, QMimeDatabase::MatchContent)))
+    if (isShownPicture(types.mimeTypeForFile(path, QMimeDatabase::MatchExtension)))
+        return PathKind::Picture;
+    QFile file;
+    if (!platform::openRegularFile(path, file, {}) && isShownPicture(types.mimeTypeForData(&file)))
         return PathKind::Picture;
     return PathKind::Document;
 }
@@ -136,7 +203,17 @@ QString missingPathLine(const QString& path)
 {
     //: %1 is the program's command, fiveinone; %2 the path as given.
     return QCoreApplication::translate("shell", "%1: %2: there is no file or folder of that name")
-               .arg(QCoreApplication::applicationName(), QDir::toNativeSeparators(path)) +
+               .arg(QCoreApplication::applicationName(),
+                    QDir::toNativeSeparators(platform::shownFileName(path))) +
+           QLatin1Char('\n');
+}
+
+QString refusedPathLine(const QString& path, const QString& refusal)
+{
+    //: %1 is the program's command, fiveinone; %2 the path as given; %3 why it is refused.
+    return QCoreApplication::translate("shell", "%1: %2: %3")
+               .arg(QCoreApplication::applicationName(),
+                    QDir::toNativeSeparators(platform::shownFileName(path)), refusal) +
            QLatin1Char('\n');
 }
 

@@ -27,6 +27,17 @@ struct CommandLine
 
 CommandLine readCommandLine(const QStringList& arguments);
 
+// A path named on the command line as the program uses it: a relative one made absolute against
+// the real working folder, its exact bytes kept (platform/filenames.h). Where the working folder
+// can't be named in a path the system takes (deeper than its limit, or removed), a relative
+// path is refused with the reason instead, and never taken from another folder.
+struct ResolvedPath
+{
+    QString path;
+    QString refusal; // a sentence; empty when the path can be used
+};
+ResolvedPath resolvePath(const QString& path);
+
 // Where a path named on the command line opens.
 enum class PathKind
 {
@@ -43,6 +54,9 @@ PathKind pathKind(const QString& path);
 
 // The line standard error gets for a path that does not exist.
 QString missingPathLine(const QString& path);
+
+// The line standard error gets for a path refused by resolvePath.
+QString refusedPathLine(const QString& path, const QString& refusal);
 
 // The lines standard error gets for a command line that can't be used: why, and where to look.
 QString refusalLines(const QString& error);

@@ -9,7 +9,16 @@
 
 void Form1::openPaths(const QStringList& paths)
 {
-    for (const QString& path : paths) {
+    for (const QString& given : paths) {
+        const shell::ResolvedPath resolved = shell::resolvePath(given);
+        if (!resolved.refusal.isEmpty()) {
+            m_dialogs.messageBox(
+                platform::failureMessage(
+                    {tr("The file could not be opened."), {given}, resolved.refusal}),
+                platform::MessageButtons::Ok);
+            continue;
+        }
+        const QString& path = resolved.path;
         switch (shell::pathKind(path)) {
         case shell::PathKind::Missing:
             m_dialogs.messageBox(platform::failureMessage({tr("The file could not be opened."),

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -49,6 +50,16 @@ bool passesEntryFilter(QChar character)
     return (character >= QLatin1Char('0') && character <= QLatin1Char('9')) ||
            character == QLatin1Char('-') || character == QLatin1Char('.') ||
            character == QLatin1Char('\b');
+}
+
+// Where the locale writes numbers with a decimal comma, its users type one: the comma key types
+// the design's point, so that "2,5" is read as 2.5 and not as 25 with its comma dropped. Other
+// locales keep the design's filter, in which a comma (a thousands mark there) is dropped.
+QString withLocalDecimalComma(QString typed)
+{
+    if (QLocale().decimalPoint() == QLatin1String(","))
+        typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    return typed;
 }
 
 // Whether the key types characters into the box. Keys without a character (arrows, Home, End,
@@ -105,13 +116,12 @@ StatisticsPanel::StatisticsPanel(platform::Beeper& beeper, QWidget* parent)
     Label21 =
         makeResult(QStringLiteral("Label21"), QString(), twipsRect(3960, 4200, 1815, 375), this);
 
-    // Each caption names the box beside it, for screen readers; a result's name also carries
-    // the result, so that a reader speaks each new one.
+    // Each caption names the box beside it, for screen readers; a result box's value is its
+    // description, so that a reader says its name once and then its value.
     nameByLabel(Label10, Label16);
     nameByLabel(Label17, Text5);
     nameByLabel(Label18, Label19);
     nameByLabel(Label20, Label21);
-    platform::announceValue(Label16, Label10->text(), Label16->text());
 
     platform::setTabChain({Text5, Command6, Command7, Command8});
     // A menu entry that shows the panel gives the keyboard to the number box.
@@ -143,8 +153,14 @@ bool StatisticsPanel::Text5_KeyPress(const QKeyEvent& event)
     }
     if (!typesCharacters(event))
         return false;
-    const QString text = event.text();
-    return !std::all_of(text.cbegin(), text.cend(), passesEntryFilter);
+    const QString text = withLocalDecimalComma(event.text());
+    if (!std::all_of(text.cbegin(), text.cend(), passesEntryFilter))
+        return true;
+    if (text == event.text())
+        return false;
+    // The key's character is changed: the box gets the changed one, as typing would put it in.
+    Text5->insert(text);
+    return true;
 }
 
 void StatisticsPanel::Command6_Click()
@@ -157,7 +173,7 @@ void StatisticsPanel::Command6_Click()
         Text5->selectAll();
         return;
     }
-    platform::announceValue(Label16, Label10->text(), platform::numberText(m_statistics.count()));
+    platform::showValue(Label16, platform::numberText(m_statistics.count()));
     Text5->clear();
 }
 
@@ -169,10 +185,9 @@ void StatisticsPanel::Command7_Click()
         return;
     }
     // The running state only ever holds finite values, so both results are finite.
-    platform::announceValue(Label19, Label18->text(),
-                            platform::numberText(m_statistics.mean(), resultDigits));
-    platform::announceValue(Label21, Label20->text(),
-                            platform::numberText(m_statistics.sampleDeviation(), resultDigits));
+    platform::showValue(Label19, platform::numberText(m_statistics.mean(), resultDigits));
+    platform::showValue(Label21,
+                        platform::numberText(m_statistics.sampleDeviation(), resultDigits));
 }
 
 void StatisticsPanel::Command8_Click()
@@ -180,8 +195,8 @@ void StatisticsPanel::Command8_Click()
     Text5->setFocus();
     m_statistics.reset();
     // A bare zero, unlike the counts that follow, which have the blank of the number form.
-    platform::announceValue(Label16, Label10->text(), QStringLiteral("0"));
+    platform::showValue(Label16, QStringLiteral("0"));
     Text5->clear();
-    platform::announceValue(Label19, Label18->text(), QString());
-    platform::announceValue(Label21, Label20->text(), QString());
+    platform::showValue(Label19, QString());
+    platform::showValue(Label21, QString());
 }

@@ -13,8 +13,12 @@
                                  desktop's device-independent pixels
   accessible.py window           the same for the main window's frame
   accessible.py focused          the name of the control that has the keyboard focus
-  accessible.py listen           prints the new name of each control whose name changes, one a
-                                 line, as a screen reader is told of it, until it is ended
+  accessible.py described NAME   the descriptions of the shown controls with that accessible
+                                 name, one a line: what a screen reader reads after the name
+  accessible.py listen           prints each change of a control's name or description, one a
+                                 line, as a screen reader is told of it, until it is ended:
+                                 "renamed NAME" for a new name, "NAME: DESCRIPTION" (blanks
+                                 around it taken away) for a new description
   accessible.py press NAME       presses the shown button of that name, as a click would
   accessible.py length NAME      the number of characters of the shown text control of that name
 
@@ -120,12 +124,19 @@ def focused():
 
 
 def listen():
+    def ours(event):
+        return not event.host_application or event.host_application.name == APPLICATION
+
     def renamed(event):
-        if event.host_application and event.host_application.name != APPLICATION:
-            return
-        print(event.source.name, flush=True)
+        if ours(event):
+            print("renamed " + event.source.name, flush=True)
+
+    def described(event):
+        if ours(event):
+            print("%s: %s" % (event.source.name, (event.source.description or "").strip()), flush=True)
 
     pyatspi.Registry.registerEventListener(renamed, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(described, "object:property-change:accessible-description")
     print("listening", flush=True)
     pyatspi.Registry.start()
 
@@ -135,6 +146,11 @@ def main(arguments):
         found = find_all(arguments[1])
         for node in found:
             print(text_of(node))
+        return 0 if found else 1
+    if len(arguments) == 2 and arguments[0] == "described":
+        found = find_all(arguments[1])
+        for node in found:
+            print(node.description or "")
         return 0 if found else 1
     if len(arguments) == 2 and arguments[0] == "checked":
         node = find(arguments[1])

@@ -101,7 +101,11 @@ for _ in range(5):
     clock.description, box.queryText().characterCount
     time.sleep(0.05)
 print("ready", flush=True)
+waited = time.monotonic()
 while not os.path.exists(start_file):
+    if time.monotonic() - waited > 60:
+        print("never told to start", flush=True)
+        sys.exit(1)
     time.sleep(0.01)
 begin = time.monotonic()
 opened = False

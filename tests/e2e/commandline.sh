@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The command line, as a terminal or the desktop's "Open with" uses it. Without any display,
-# --help and --version answer and exit 0, and an unknown option is refused with exit code 1.
+# --help and --version answer and exit 0, an unknown option is refused with exit code 1, as it
+# is on a display, and a good line ends with exit code 1 and the reason.
 # In a real window (Xvfb, openbox, the accessibility tree): "fiveinone a.txt" opens the text in
 # the editor, browsed to and picked, with "Save Changes" shown; "fiveinone b.jpg" shows the
 # picture in the image viewer; "fiveinone some/folder" opens the folder in the file manager;
-# a missing path is told on standard error and in a message box, and the program goes on.
+# a missing path is told on standard error and in a message box, and the program goes on; a
+# name that is not UTF-8 opens that very file, not its namesake; in a working folder deeper than
+# a path can name, a relative path is refused with a message.
 #
 # Usage: commandline.sh PROGRAM POINTS_HELPER WINDOW_GRAB ACCESSIBLE_PY VERSION
 # Exits 77 (skipped) when Xvfb, openbox, xdotool, cjpeg, the D-Bus daemon or Python's AT-SPI
@@ -40,10 +43,24 @@ for option in --version -v; do
   [ "$status" -eq 0 ] || fail "$option without a display ended with exit code $status: $answer"
   [ "$answer" = "fiveinone $version" ] || fail "$option printed \"$answer\", not \"fiveinone $version\""
 done
+# An unknown option is refused with exit code 1 and the reason alone, also where no display is,
+# and also beside Qt's own options, which only Qt takes out.
+is_refused() {
+  local status=0 refusal
+  refusal=$("$@" 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "$* ended with exit code $status, not 1: $refusal"
+  grep -qF "Unknown option 'no-such-option'" <<<"$refusal" || fail "$* does not say why: $refusal"
+  ! grep -q "qt\.qpa" <<<"$refusal" || fail "$* tells of the window system: $refusal"
+}
+is_refused timeout 20 env QT_QPA_PLATFORM=offscreen "$program" --no-such-option
+is_refused without_display "$program" --no-such-option
+is_refused without_display "$program" -style Fusion -reverse --no-such-option a.txt
+# A good command line without a display ends with exit code 1 and says why, without an abort.
 status=0
-refusal=$(timeout 20 env QT_QPA_PLATFORM=offscreen "$program" --no-such-option 2>&1) || status=$?
-[ "$status" -eq 1 ] || fail "an unknown option ended with exit code $status, not 1: $refusal"
-grep -qF "Unknown option 'no-such-option'" <<<"$refusal" || fail "the refusal does not say why: $refusal"
+answer=$(without_display "$program" -reverse 2>&1) || status=$?
+[ "$status" -eq 1 ] || fail "starting without a display ended with exit code $status, not 1: $answer"
+grep -qF "fiveinone: there is no display to show the window on" <<<"$answer" ||
+  fail "starting without a display does not say why: $answer"
 
 require_tools Xvfb openbox xdotool xprop setsid cjpeg
 require_accessibility
@@ -61,6 +78,8 @@ cjpeg -quality 100 "$work/b.ppm" >"$day/b.jpg"
 
 start_session_bus
 read_points imgImage
+
+is_refused timeout 20 "$program" --no-such-option
 
 # The program starts in the day's folder, where the paths named on its command line are.
 program_folder=$day
@@ -101,6 +120,39 @@ xdotool key Return
 wait_until "after the message a.txt is opened" shows_text_containing "Document text" "Bread"
 stop_program
 
-echo "PASS: --help and --version exit 0 with no display, an unknown option exits 1;" \
+# A name that is not UTF-8, beside its namesake: the exact bytes open that file, not the other.
+raw_name=$'caf\xff.txt'
+printf 'raw bytes\n' >"$day/$raw_name"
+printf 'the namesake\n' >"$day/caf"$'\xef\xbf\xbd'".txt"
+start_program "$raw_name"
+wait_until "the editing box holds the text of the file named by its bytes" \
+  shows_text_containing "Document text" "raw bytes"
+shows_text_containing "Document text" "namesake" && fail "the namesake was opened"
+stop_program
+
+# A working folder deeper than a path can name: a relative path is refused, told on standard
+# error and in a message box, and nothing else is opened (as the root's file would be).
+deep=$day
+for _ in $(seq 25); do deep="$deep/$(printf 'd%.0s' $(seq 200))"; done
+go_to_folder "$day"
+for _ in $(seq 25); do
+  mkdir "$(printf 'd%.0s' $(seq 200))" && cd "$(printf 'd%.0s' $(seq 200))"
+done
+printf 'deep notes\n' >notes.txt
+go_to_folder "$work"
+program_folder=$deep
+start_program notes.txt
+wait_until "a message box says the working folder lies too deep" \
+  dialog_says "The working folder lies deeper than the system can name in a path"
+grep -qF "fiveinone: notes.txt: The working folder lies deeper" "$work/program.log" ||
+  fail "standard error does not tell of the refused notes.txt"
+shows_text_containing "Document text" "notes" && fail "a file was opened for the refused path"
+stop_program
+program_folder=$day
+
+echo "PASS: --help and --version exit 0 with no display, an unknown option exits 1 with and" \
+  "without a display, and a good line without one exits 1 with the reason;" \
   "a.txt opens in the editor, b.jpg in the image viewer, some/folder in the file manager;" \
-  "a missing path is told on standard error and in a message box"
+  "a missing path is told on standard error and in a message box; a name that is not UTF-8" \
+  "opens that file and not its namesake; a relative path in a working folder too deep to" \
+  "name is refused"

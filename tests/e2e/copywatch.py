@@ -3,8 +3,11 @@
 """Watches the program through the AT-SPI accessibility tree while it copies a large file or
 draws a picture.
 
-  copywatch.py answers STOP_FILE   until STOP_FILE exists, asks the clock label ("Time") for its
-                                   text every 50 ms and times each answer; then prints
+  copywatch.py answers STOP_FILE SEEN_FILE
+                                   until STOP_FILE exists, asks the clock label ("Time") for its
+                                   text every 50 ms and times each answer, keeping in SEEN_FILE
+                                   "ANSWERS CHANGES" (the answers so far, and the changes of the
+                                   clock among them) from the first answer on; then prints
                                    "slowest_ms=N longest_still_s=S changes=C progress=P" (P is 1
                                    when a progress box was seen) and exits 0 when every answer
                                    came within 200 ms and the clock moved at least every 1.5 s
@@ -90,7 +93,14 @@ def label_text(node):
     return node.get_description()
 
 
-def answers(stop_file):
+# Written whole, then renamed over the last, so that a reader never meets half a line.
+def tell_seen(seen_file, answered, changes):
+    with open(seen_file + ".new", "w") as out:
+        out.write("%d %d\n" % (answered, changes))
+    os.replace(seen_file + ".new", seen_file)
+
+
+def answers(stop_file, seen_file):
     label = wait_for(clock_label)
     if label is None:
         print("no clock label")
@@ -102,6 +112,8 @@ def answers(stop_file):
     last_change = time.monotonic()
     longest_still = 0.0
     next_progress_look = 0.0
+    answered_count = 1
+    tell_seen(seen_file, answered_count, changes)
     while not os.path.exists(stop_file):
         asked = time.monotonic()
         text = label_text(label)
@@ -112,6 +124,8 @@ def answers(stop_file):
             longest_still = max(longest_still, answered - last_change)
             last_text = text
             last_change = answered
+        answered_count += 1
+        tell_seen(seen_file, answered_count, changes)
         if not progress and answered >= next_progress_look:
             progress = 1 if cancel_button() is not None else 0
             next_progress_look = answered + 0.25
@@ -238,8 +252,8 @@ def stop(pid, start_button):
 
 
 def main(arguments):
-    if len(arguments) == 2 and arguments[0] == "answers":
-        return answers(arguments[1])
+    if len(arguments) == 3 and arguments[0] == "answers":
+        return answers(arguments[1], arguments[2])
     if len(arguments) == 2 and arguments[0] in ("cancel", "progress"):
         copy = arguments[1]
         found = wait_for(lambda: "over" if os.path.exists(copy) else cancel_button())

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Typed text is not lost, in the real window: closing the window by the desktop (Alt+F4) with
 # unsaved text asks first, and Cancel keeps the window and the text; "Save Changes" after
-# another program rewrote the file asks before writing over it, and No keeps the other
-# program's text; the recovery copy of the unsaved text is on the disk within seconds, and after
+# another program rewrote the file (also quietly: the same size, its times put back) asks
+# before writing over it, and No keeps the other program's text; the recovery copy of the unsaved text is on the disk within seconds, and after
 # a kill -9 the next start offers the text back, naming its file; "Don't Save" at the end lets
 # the program go and takes the copy away.
 #
@@ -75,6 +75,19 @@ shows_text_containing "Document text" "$typed" || fail "Cancel lost the typed te
 # The recovery copy, on the disk within seconds of the typing.
 wait_until "a recovery copy holds the typed text" copy_holds_typing
 
+# Another program rewrites the file quietly: the same size, its old times put back (touch -r).
+# Save Changes asks all the same, and No (the default) keeps that program's text.
+cp -p "$document" "$work/reference"
+printf 'First LINE\r\n' >"$document"
+touch -r "$work/reference" "$document"
+click Command9
+wait_until "Save Changes asks before writing over the same-size rewrite" \
+  dialog_says "changed on disk"
+answer_with_key Return
+wait_until "No closes the question" no_dialog
+[ "$(cat "$document")" = $'First LINE\r' ] ||
+  fail "Save Changes wrote over the same-size rewrite with the old times put back"
+
 # Another program rewrites the file; Save Changes asks, and No (the default) keeps its text.
 printf 'Written by another program\r\n' >"$document"
 click Command9
@@ -107,5 +120,5 @@ no_copy || fail "the recovery copy was left after Don't Save: $(ls "$recovery")"
 [ "$(cat "$document")" = $'Written by another program\r' ] || fail "Don't Save wrote the file"
 
 echo "PASS: Alt+F4 asked and Cancel kept the text; Save Changes asked before writing over" \
-  "another program's text; after kill -9 the next start brought the typed text back; Don't" \
+  "another program's text, a same-size rewrite with its times put back among it; after kill -9 the next start brought the typed text back; Don't" \
   "Save ended the program and removed the recovery copy"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes into FOLDER the hostile pictures that are drawn rather than refused, for the real-window
-// tests of showing them: holes.wmf, points.wmf, claim.jpg, the sparse row.bmp and slow.gif, or
-// only those named.
+// tests of showing them: holes.wmf, points.wmf, claim.jpg, the sparse row.bmp, runs.bmp,
+// huge.ico and slow.gif, or only those named.
 //   hostile_writer FOLDER [NAME...]
 
 #include "hostilepictures.h"
@@ -42,6 +42,8 @@ int main(int argc, char** argv)
              return hostile::claimingJpeg({32768, 32768}, 1, false);
          })},
         {QStringLiteral("row.bmp"), hostile::writeSparseOneRowBitmap},
+        {QStringLiteral("runs.bmp"), bytesOf(hostile::runLengthClaimBitmap)},
+        {QStringLiteral("huge.ico"), bytesOf(hostile::hugePngIcon)},
         {QStringLiteral("slow.gif"), bytesOf(hostile::slowGif)},
     };
     QStringList names;

@@ -98,16 +98,12 @@ nothing_left || fail "Cancel left these behind: $(leftovers)"
 
 # 2. The whole copy, the window answering throughout.
 copy="$folder/copy.bin"
-stop="$work/stop-watching"
-watch answers "$stop" >"$work/answers" &
-watcher=$!
-sleep 1
+watch_answers
 start_copy "$copy"
 wait_until "Copy File puts the whole copy in place" copied "$copy"
-sleep 1
-touch "$stop"
-answered=0
-wait "$watcher" || answered=$?
+# And a tick of the clock past the copy's end.
+wait_for_clock_changes 1
+end_watching
 [ "$answered" -eq 0 ] || fail "the window did not answer in time during the copy: $(cat "$work/answers")"
 echo "the window during the copy of $size_mib MiB: $(cat "$work/answers")"
 cmp -s "$source_file" "$copy" || fail "the copy differs from its source"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The slow GIF in the real window: 3.2 MB whose codes expand to a 65535 x 65535 frame on a screen
-# of 4096 x 4096, drawn as far as its budget of work goes. "Show Image" of it, then Cancel in its progress box as soon as
-# the box shows: the drawing's thread has ended within 0.1 s of the press, and no message box
-# comes. "Show Image" of it again, and while it is drawn another picture double-clicked in the
+# The slow GIF in the real window: 3.2 MB whose codes expand to a 65535 x 65535 frame on a
+# screen of 4096 x 4096, drawn as far as its budget of work goes. "Show Image" of it, then Cancel
+# in its progress box as soon as the box shows: the drawing's thread has ended within 0.1 s of
+# the press, and no message box comes. "Show Image" of it again, and while it is drawn another picture double-clicked in the
 # list: that picture fills the box within 2 s and stays there (the replaced drawing is dropped),
 # while the window answers within 200 ms and its clock never stands still for more than 1.35 s.
 #
@@ -75,24 +75,25 @@ done
 wait_until "the progress box goes once the drawing has stopped" watch gone
 no_dialog || fail "a message box came after Cancel: $(accessible dialogs)"
 
-# 2. Another picture while the slow GIF is drawn.
-stop="$work/stop-watching"
-watch answers "$stop" >"$work/answers" &
-watcher=$!
-sleep 1
+# 2. Another picture while the slow GIF is drawn: picked as soon as the drawing's thread is
+# there (each drawing has a thread of its own).
+threads() { ls "/proc/$program_group/task" 2>/dev/null | sort; }
+drawing_begun() { [ -n "$(comm -13 <(echo "$threads_before") <(threads))" ]; }
+watch_answers
+threads_before=$(threads)
 accessible press "Show Image" || fail "Show Image could not be pressed"
-sleep 0.3
+wait_until "the drawing of slow.gif has begun" drawing_begun
 asked=$(date +%s.%N)
 xdotool mousemove --window "$window" $((left[filImage] + 20)) $((top[filImage] + 8)) \
   click --repeat 2 --delay 60 1
 wait_until "the image box shows next.bmp's colour $picture_colour" \
   shows_colour imgImage "$picture_colour"
 shown=$(date +%s.%N)
-# By now the replaced drawing would have ended and been shown, were it not dropped.
-sleep 2
+# Two ticks of the clock on, the replaced drawing (its budget under a second) would have ended
+# and been shown, were it not dropped.
+wait_for_clock_changes 2
 shows_colour imgImage "$picture_colour" || fail "the replaced drawing of slow.gif took the box after next.bmp"
-touch "$stop"
-wait "$watcher" || true
+end_watching
 selected_item Files next.bmp || fail "next.bmp is not the picked file"
 no_dialog || fail "a message box came: $(accessible dialogs)"
 

@@ -34,7 +34,7 @@ start_session_bus
 describe_test() {
   echo "--- the window's frame: $(accessible window)"
   echo "--- focused: $(accessible focused)"
-  echo "--- names heard: $(xargs <"$work/heard" 2>/dev/null)"
+  echo "--- names and descriptions heard: $(xargs <"$work/heard" 2>/dev/null)"
   echo "--- the day's folder:"
   ls -la "$day"
   echo "--- file name, folder, document: $(accessible text "File name" | xargs)," \
@@ -107,6 +107,9 @@ click "Compute"
 heard() { grep -qFx -- "$1" "$work/heard"; }
 wait_until "the mean is heard" heard "Mean: 3"
 wait_until "the standard deviation is heard" heard "Standard Deviation: 1.414214"
+# Heard once: the boxes keep their names, which never carry the results.
+! grep -q '^renamed \(Mean\|Standard Deviation\)' "$work/heard" ||
+  fail "a result box was renamed: $(grep '^renamed' "$work/heard" | xargs)"
 
 # The editor: type a document, ask to save it, scroll down to the saving row with the wheel.
 click "Text Editor"
@@ -114,11 +117,19 @@ click "Document text"
 type_text "Walk at six"
 click "Save File"
 wait_until "\"Save File\" shows the file name box" is_placed "File name"
-# Over the client area beside the panels, where no control takes the wheel.
+# Over the client area beside the panels, where no control takes the wheel; each turn of the
+# wheel is seen to move the saving row up before the next.
+top_of() {
+  local x y w h
+  read -r x y w h < <(place "$1")
+  echo "$y"
+}
+lies_above() { (($(top_of "$1") < $2)); }
 for _ in 1 2 3 4 5 6; do
   lies_inside_window "Save" && lies_inside_window "Document path" && break
+  before=$(top_of "Save")
   click_at 850 200 5
-  sleep 0.2
+  wait_until "the wheel moves \"Save\" up" lies_above "Save" "$before"
 done
 lies_inside_window "Save" || fail "the wheel did not bring \"Save\" into the window"
 lies_inside_window "Document path" || fail "the wheel did not bring the document path box in"

@@ -62,6 +62,7 @@ wait_until "the main window is maximized" is_maximized
 # The first row of a list lies just inside its frame.
 click_first_row() { click "$1" 12 9; }
 is_ticked() { accessible checked "$1"; }
+is_described() { accessible described "$1" | grep -qFx -- "$2"; }
 bytes_are() { [ -f "$1" ] && cmp -s "$1" "$2"; }
 
 # The editor: the browser starts in the working folder; open day.txt, add two lines, save.
@@ -95,13 +96,16 @@ for value in 2 4 4 4 5 5 7 9; do
   xdotool key Return
   count=$((count + 1))
   wait_until "the count shows $count after entering $value" \
-    shows_text "Number of Values: $count" " $count"
+    is_described "Number of Values" " $count"
 done
 click Command7
-# A result box is named by its caption and its result, so that a screen reader speaks it.
-wait_until "the mean shows \" 5\"" shows_text "Mean: 5" " 5"
+# A result box is named by its caption alone, and its result is its description: a screen
+# reader says "Mean" once, then " 5".
+wait_until "the mean shows \" 5\"" is_described "Mean" " 5"
 wait_until "the standard deviation shows \" 2.13809\"" \
-  shows_text "Standard Deviation: 2.13809" " 2.13809"
+  is_described "Standard Deviation" " 2.13809"
+shows_text "Mean" " 5" || fail "the mean box's text is not \" 5\""
+! is_shown "Mean: 5" || fail "the mean box's name carries its value"
 
 # The file manager: make a folder, copy a file into it, rename the copy, delete a file.
 click Windows

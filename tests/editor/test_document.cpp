@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/document.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -207,24 +208,31 @@ void TestDocument::failedWrite_leavesTheOldFileAndTellsWhy_data()
     QTest::newRow("read-only file") << QStringLiteral("readonly.txt") << true;
 }
 
+// The read-only file's refusal is the user's: root would write it all the same.
 void TestDocument::failedWrite_leavesTheOldFileAndTellsWhy()
 {
     QFETCH(QString, target);
     QFETCH(bool, needsPermissions);
-    if (needsPermissions && geteuid() == 0)
-        QSKIP("permission bits do not stop root");
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
     QVERIFY(writeBytes(path(QStringLiteral("old.txt")), "old\n"));
     QVERIFY(writeBytes(path(QStringLiteral("readonly.txt")), "kept\n"));
     QVERIFY(QFile::setPermissions(path(QStringLiteral("readonly.txt")), QFileDevice::ReadOwner));
 
-    Document document;
-    document.startNew();
-    const platform::Outcome error = document.saveAs(path(target), "text");
-    QVERIFY(error.has_value());
-    QCOMPARE(error->paths, QStringList{path(target)});
-    QVERIFY(!error->reason.isEmpty());
-    QVERIFY(document.filePath().isEmpty());
+    const auto save = [&] {
+        Document document;
+        document.startNew();
+        const platform::Outcome error = document.saveAs(path(target), "text");
+        QVERIFY(error.has_value());
+        QCOMPARE(error->paths, QStringList{path(target)});
+        QVERIFY(!error->reason.isEmpty());
+        QVERIFY(document.filePath().isEmpty());
+    };
+    if (needsPermissions) {
+        if (!runUnprivileged({m_dir->path()}, save))
+            return;
+    } else {
+        save();
+    }
     QCOMPARE(readBytes(path(QStringLiteral("old.txt"))), QByteArray("old\n"));
     QCOMPARE(readBytes(path(QStringLiteral("readonly.txt"))), QByteArray("kept\n"));
 }

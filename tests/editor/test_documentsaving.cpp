@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/document.h"
+#include "identity.h"
 #include "platform/filenames.h"
+#include "platform/filesaving.h"
 #include "platform/regularfile.h"
+#include "platform/workcontrol.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <csignal>
 #include <dirent.h>
@@ -14,10 +18,8 @@
 #include <QTest>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -50,36 +52,6 @@ QList<QByteArray> namesIn(const QByteArray& folder)
     return names;
 }
 
-// An access control list granting user 65534 read, in the system's attribute layout: a version
-// word, then entries of tag, permissions and id.
-QByteArray accessControlList()
-{
-    QByteArray list;
-    const auto add32 = [&list](quint32 value) { list.append(reinterpret_cast<char*>(&value), 4); };
-    const auto entry = [&](quint16 tag, quint16 permissions, quint32 id) {
-        list.append(reinterpret_cast<char*>(&tag), 2);
-        list.append(reinterpret_cast<char*>(&permissions), 2);
-        add32(id);
-    };
-    add32(2);
-    entry(0x01, 6, 0xFFFFFFFF); // owner: rw
-    entry(0x02, 4, 65534);      // user 65534: r
-    entry(0x04, 4, 0xFFFFFFFF); // group: r
-    entry(0x10, 4, 0xFFFFFFFF); // mask: r
-    entry(0x20, 4, 0xFFFFFFFF); // others: r
-    return list;
-}
-
-std::optional<QByteArray> attribute(const QByteArray& name, const char* key)
-{
-    QByteArray value(4096, '\0');
-    const ssize_t size = ::getxattr(name.constData(), key, value.data(), value.size());
-    if (size < 0)
-        return std::nullopt;
-    value.truncate(size);
-    return value;
-}
-
 // Undoes what a case did to the disk or the process, also when the case fails half-way.
 class Undo
 {
@@ -98,35 +70,6 @@ private:
     std::vector<std::function<void()>> m_steps;
 };
 
-bool setImmutable(const QByteArray& folder, bool on)
-{
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    int flags = 0;
-    bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(descriptor);
-    return done;
-}
-
-// A limit on the size of any file this process writes; a write beyond it fails with EFBIG
-// rather than ending the process.
-void limitFileSize(Undo& undo, rlim_t bytes)
-{
-    rlimit before = {};
-    ::getrlimit(RLIMIT_FSIZE, &before);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    undo.add([before, previousHandler] {
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, previousHandler);
-    });
-    rlimit limit = before;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
 } // namespace
 
 class TestDocumentSaving : public QObject
@@ -141,6 +84,7 @@ private slots:
     void save_keepsTheFilesIdentity();
     void save_asAUserWhoCantGiveTheOwner_writesInPlace();
     void save_throughALink_writesTheFileItLeadsTo();
+    void save_ofAFileBoundOverAnother_writesThroughTheMount();
     void failedSave_tellsTheSystemsReasonAndKeepsTheFile_data();
     void failedSave_tellsTheSystemsReasonAndKeepsTheFile();
     void save_refusesTargetsThatAreNoRegularFile_data();
@@ -148,6 +92,11 @@ private slots:
     void exactNames_touchOnlyTheFileNamed();
     void changedOnDisk_tellsAnotherProgramsChanges_data();
     void changedOnDisk_tellsAnotherProgramsChanges();
+    void killedSave_leavesTheOldTextAndNoOtherFile_data();
+    void killedSave_leavesTheOldTextAndNoOtherFile();
+    void cancelledSave_leavesTheFileAsItWas_data();
+    void cancelledSave_leavesTheFileAsItWas();
+    void save_tellsItsProgress();
 
 private:
     QByteArray raw(const QByteArray& name) const { return m_folder + '/' + name; }
@@ -183,6 +132,7 @@ void TestDocumentSaving::save_keepsTheFilesIdentity_data()
     QTest::newRow("access control list") << QStringLiteral("access control list");
     QTest::newRow("another user's file") << QStringLiteral("another user's file");
     QTest::newRow("writable file in a read-only folder") << QStringLiteral("read-only folder");
+    QTest::newRow("file flags") << QStringLiteral("file flags");
 }
 
 void TestDocumentSaving::save_keepsTheFilesIdentity()
@@ -215,12 +165,15 @@ void TestDocumentSaving::save_keepsTheFilesIdentity()
             QSKIP("only root can make another user's file");
         QVERIFY(::chown(target.constData(), 65534, 65534) == 0);
         QVERIFY(::chmod(target.constData(), mode) == 0);
+    } else if (kind == QLatin1String("file flags")) {
+        if (!setFileFlags(target, FS_NODUMP_FL | FS_NOATIME_FL, true))
+            QSKIP("this file system keeps no file flags");
     } else if (kind == QLatin1String("read-only folder")) {
         // Root makes files in any folder it may not write; an immutable folder stops it too.
         if (::geteuid() == 0) {
-            if (!setImmutable(raw("folder"), true))
+            if (!setFileFlags(raw("folder"), FS_IMMUTABLE_FL, true))
                 QSKIP("this file system can't make a folder immutable");
-            undo.add([this] { setImmutable(raw("folder"), false); });
+            undo.add([this] { setFileFlags(raw("folder"), FS_IMMUTABLE_FL, false); });
         } else {
             QVERIFY(::chmod(raw("folder").constData(), 0555) == 0);
             undo.add([this] { ::chmod(raw("folder").constData(), 0755); });
@@ -251,6 +204,9 @@ void TestDocumentSaving::save_keepsTheFilesIdentity()
         QCOMPARE(attribute(target, "system.posix_acl_access"), accessControlList());
     } else if (kind == QLatin1String("read-only folder")) {
         QCOMPARE(after.st_ino, before.st_ino);
+    } else if (kind == QLatin1String("file flags")) {
+        QCOMPARE(fileFlags(target).value_or(0) & (FS_NODUMP_FL | FS_NOATIME_FL),
+                 FS_NODUMP_FL | FS_NOATIME_FL);
     }
 }
 
@@ -268,19 +224,13 @@ void TestDocumentSaving::save_asAUserWhoCantGiveTheOwner_writesInPlace()
     QVERIFY(::chmod(target.constData(), 0666) == 0);
     const struct stat before = statusOf(target);
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        const bool saved = dropped && !editor::writeDocumentFile(platform::decodeFileName(target),
-                                                                 "user's text", "\n")
-                                           .has_value();
-        ::_exit(saved ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    // Nothing is handed over: the file and its folder stay root's.
+    if (!runUnprivileged({}, [&target] {
+            QCOMPARE(
+                editor::writeDocumentFile(platform::decodeFileName(target), "user's text", "\n"),
+                std::nullopt);
+        }))
+        return;
 
     QCOMPARE(readBytesExactly(target), QByteArray("user's text\n"));
     const struct stat after = statusOf(target);
@@ -298,6 +248,29 @@ void TestDocumentSaving::save_throughALink_writesTheFileItLeadsTo()
     QVERIFY(S_ISLNK(statusOf(raw("link.txt")).st_mode));
     QCOMPARE(readBytesExactly(raw("real/doc.txt")), QByteArray("new\n"));
     QCOMPARE(namesIn(raw("real")), QList<QByteArray>{"doc.txt"});
+}
+
+// A file bound over another (as containers have /etc/hosts) is a mount point: no file can be
+// renamed over it, so it is written in place, and the file it shows gets the text.
+void TestDocumentSaving::save_ofAFileBoundOverAnother_writesThroughTheMount()
+{
+    Undo undo;
+    QVERIFY(::mkdir(raw("etc").constData(), 0755) == 0);
+    const QByteArray target = raw("etc/hosts");
+    QVERIFY(writeBytesExactly(target, "hidden by the mount\n"));
+    QVERIFY(writeBytesExactly(raw("bound"), "old text\n"));
+    if (::mount(raw("bound").constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("a file can't be bound here (it needs the right to mount)");
+    undo.add([target] { ::umount2(target.constData(), MNT_DETACH); });
+    QCOMPARE(readBytesExactly(target), QByteArray("old text\n"));
+    const QList<QByteArray> namesBefore = namesIn(raw("etc"));
+
+    QCOMPARE(editor::writeDocumentFile(platform::decodeFileName(target), "new text", "\n"),
+             std::nullopt);
+
+    QCOMPARE(readBytesExactly(target), QByteArray("new text\n"));
+    QCOMPARE(readBytesExactly(raw("bound")), QByteArray("new text\n"));
+    QCOMPARE(namesIn(raw("etc")), namesBefore);
 }
 
 void TestDocumentSaving::failedSave_tellsTheSystemsReasonAndKeepsTheFile_data()
@@ -332,9 +305,9 @@ void TestDocumentSaving::failedSave_tellsTheSystemsReasonAndKeepsTheFile()
 
     platform::Outcome failure;
     {
-        Undo limited;
+        std::optional<FileSizeLimit> limited;
         if (!fullDisk)
-            limitFileSize(limited, 64 << 10);
+            limited.emplace(64 << 10);
         failure = editor::writeDocumentFile(platform::decodeFileName(target), text, "\n");
     }
 
@@ -427,6 +400,10 @@ void TestDocumentSaving::changedOnDisk_tellsAnotherProgramsChanges_data()
     QTest::addColumn<bool>("changed");
     QTest::newRow("untouched") << QStringLiteral("untouched") << false;
     QTest::newRow("written over, same size") << QStringLiteral("written over") << true;
+    QTest::newRow("written over, same size, its time put back (touch -r)")
+        << QStringLiteral("written over, time put back") << true;
+    QTest::newRow("deleted and made again with the same inode, size and time")
+        << QStringLiteral("made again") << true;
     QTest::newRow("appended to") << QStringLiteral("appended to") << true;
     QTest::newRow("replaced by another file of the same size and time")
         << QStringLiteral("replaced") << true;
@@ -461,6 +438,15 @@ void TestDocumentSaving::changedOnDisk_tellsAnotherProgramsChanges()
         timespec later[2] = {before.st_atim, before.st_mtim};
         later[1].tv_sec += 5;
         QVERIFY(::utimensat(AT_FDCWD, target.constData(), later, 0) == 0);
+    } else if (change == QLatin1String("written over, time put back")) {
+        QVERIFY(writeBytesExactly(target, "OLD TEXT\n"));
+        keepTime(target);
+    } else if (change == QLatin1String("made again")) {
+        QVERIFY(::unlink(target.constData()) == 0);
+        QVERIFY(writeBytesExactly(target, "new text\n"));
+        keepTime(target);
+        if (statusOf(target).st_ino != before.st_ino)
+            QSKIP("this file system gave the file made again another inode");
     } else if (change == QLatin1String("appended to")) {
         QVERIFY(writeBytesExactly(target, "old text\nmore\n"));
         keepTime(target);
@@ -474,6 +460,96 @@ void TestDocumentSaving::changedOnDisk_tellsAnotherProgramsChanges()
         QCOMPARE(document.saveAs(document.filePath(), "saved text"), std::nullopt);
     }
     QCOMPARE(document.changedOnDisk(), changed);
+}
+
+void TestDocumentSaving::killedSave_leavesTheOldTextAndNoOtherFile_data()
+{
+    QTest::addColumn<bool>("hardLinked"); // written in place, after a safety copy
+    QTest::newRow("replaced by a new file") << false;
+    QTest::newRow("written in place") << true;
+}
+
+// A child process saves a mebibyte and is killed by the system in the middle of writing it
+// (SIGXFSZ at its file size limit), as a crash or a kill -9 would end it.
+void TestDocumentSaving::killedSave_leavesTheOldTextAndNoOtherFile()
+{
+    QFETCH(bool, hardLinked);
+    const QByteArray target = raw("doc.txt");
+    QVERIFY(writeBytesExactly(target, "old text\n"));
+    if (hardLinked)
+        QVERIFY(::link(target.constData(), raw("other name.txt").constData()) == 0);
+    const QList<QByteArray> namesBefore = namesIn(m_folder);
+    const QByteArray text(qsizetype{1} << 20, 'x');
+
+    QCOMPARE(killedWritingPast(64 << 10,
+                               [&target, &text] {
+                                   editor::writeDocumentFile(platform::decodeFileName(target), text,
+                                                             "\n");
+                               }),
+             SIGXFSZ);
+
+    if (!hardLinked) {
+        QCOMPARE(namesIn(m_folder), namesBefore);
+        QCOMPARE(readBytesExactly(target), QByteArray("old text\n"));
+        return;
+    }
+    // Written over in place, the file is half new; its old text is in the safety copy beside
+    // it, which stays for the user.
+    QList<QByteArray> names = namesIn(m_folder);
+    QCOMPARE(names.size(), namesBefore.size() + 1);
+    for (const QByteArray& name : namesBefore)
+        names.removeOne(name);
+    QVERIFY2(names.first().startsWith(".doc.txt."), names.first().constData());
+    QCOMPARE(readBytesExactly(raw(names.first())), QByteArray("old text\n"));
+}
+
+void TestDocumentSaving::cancelledSave_leavesTheFileAsItWas_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("hardLinked");
+    QTest::newRow("new file") << false << false;
+    QTest::newRow("replaced by a new file") << true << false;
+    QTest::newRow("written in place") << true << true;
+}
+
+void TestDocumentSaving::cancelledSave_leavesTheFileAsItWas()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, hardLinked);
+    const QByteArray target = raw("doc.txt");
+    if (exists)
+        QVERIFY(writeBytesExactly(target, "old text\n"));
+    if (hardLinked)
+        QVERIFY(::link(target.constData(), raw("other name.txt").constData()) == 0);
+    const QList<QByteArray> namesBefore = namesIn(m_folder);
+    platform::WorkControl control;
+    control.cancel();
+    platform::SaveOptions options;
+    options.control = &control;
+
+    const platform::Outcome failure = platform::saveFile(
+        path("doc.txt"), {QByteArrayView("new text\n")}, QStringLiteral("Saving"), options);
+
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->reason, platform::systemReason(ECANCELED));
+    QCOMPARE(namesIn(m_folder), namesBefore);
+    if (exists)
+        QCOMPARE(readBytesExactly(target), QByteArray("old text\n"));
+}
+
+void TestDocumentSaving::save_tellsItsProgress()
+{
+    const QByteArray text(qsizetype{20} << 20, 'x');
+    platform::WorkControl control;
+    platform::SaveOptions options;
+    options.control = &control;
+
+    QCOMPARE(platform::saveFile(path("doc.txt"), {text, "\n"}, QStringLiteral("Saving"), options),
+             std::nullopt);
+
+    QCOMPARE(control.total(), text.size() + 1);
+    QCOMPARE(control.done(), text.size() + 1);
+    QCOMPARE(readBytesExactly(raw("doc.txt")).size(), text.size() + 1);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentSaving)

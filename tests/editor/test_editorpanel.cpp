@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "scripteddialogs.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -434,8 +435,8 @@ void TestEditorPanel::startUp_fillsTheDocumentPathWithTheOpenFolder()
     QVERIFY(text4->text().isEmpty());
     panel.fillDocumentPath();
     QCOMPARE(text4->text(), platform::joinPath(dir->path(), QString()));
-    QVERIFY(text4->text().endsWith(platform::pathSeparator()));
-    QVERIFY(!text4->text().endsWith(QString(2, platform::pathSeparator())));
+    QVERIFY(text4->text().endsWith(QDir::separator()));
+    QVERIFY(!text4->text().endsWith(QString(2, QDir::separator())));
 }
 
 void TestEditorPanel::folderChange_showsTheFolderWithOneSeparator_data()
@@ -453,7 +454,7 @@ void TestEditorPanel::folderChange_showsTheFolderWithOneSeparator()
     QVERIFY(folders()->setPath(target));
     QCOMPARE(files()->path(), folders()->path());
     QCOMPARE(documentPath(), platform::joinPath(folders()->path(), QString()));
-    QVERIFY(!documentPath().endsWith(QString(2, platform::pathSeparator())));
+    QVERIFY(!documentPath().endsWith(QString(2, QDir::separator())));
 }
 
 void TestEditorPanel::fileClick_showsTheFullPath_data()
@@ -556,7 +557,7 @@ void TestEditorPanel::saveFolder_aDoubledSeparatorAfterTheRootIsTakenBack()
     const QString root =
         platform::joinPath(control<lists::DriveList>(QStringLiteral("Drive1"))->drive(), QString());
     const auto expand = [&root](QString text) {
-        return text.replace(QLatin1Char('|'), platform::pathSeparator())
+        return text.replace(QLatin1Char('|'), QDir::separator())
             .replace(QStringLiteral("{root}"), root);
     };
     click("Command3");
@@ -782,18 +783,28 @@ void TestEditorPanel::failedSave_tellsWhyAndWritesNothing()
     QFETCH(QString, folder);
     QFETCH(QString, name);
     QFETCH(bool, needsPermissions);
-    if (needsPermissions && geteuid() == 0)
-        QSKIP("permission bits do not stop root");
     QVERIFY(QFile::setPermissions(path(QStringLiteral("a.txt")), QFileDevice::ReadOwner));
-    QTest::keyClicks(text1(), QStringLiteral("typed"));
-    click("Command4");
-    replaceText("Text3", path(folder));
-    replaceText("Text2", name);
-    click("Command5");
-    verifyFailureShown(platform::joinPath(path(folder), name));
+    const auto save = [&] {
+        // Saving over the existing file asks first.
+        if (needsPermissions)
+            m_dialogs->answerQuestion(platform::QuestionAnswer::Yes);
+        QTest::keyClicks(text1(), QStringLiteral("typed"));
+        click("Command4");
+        replaceText("Text3", path(folder));
+        replaceText("Text2", name);
+        click("Command5");
+        verifyFailureShown(platform::joinPath(path(folder), name));
+        QCOMPARE(boxBytes(), QByteArray("typed"));
+    };
+    // The read-only file's refusal is the user's: root would write it all the same.
+    if (needsPermissions) {
+        if (!runUnprivileged({m_dir->path()}, save))
+            return;
+    } else {
+        save();
+    }
     QCOMPARE(readBytes(path(QStringLiteral("a.txt"))), QByteArray("alpha\r\n"));
     QVERIFY(QFileInfo(path(QStringLiteral("sub"))).isDir());
-    QCOMPARE(boxBytes(), QByteArray("typed"));
 }
 
 void TestEditorPanel::failedSaveChanges_keepsTheButton()
@@ -1319,8 +1330,7 @@ void TestEditorPanel::fontColour_takesOnlyAPaletteIndex()
     QCOMPARE(m_panel->currentLook().colour, green);
     m_dialogs->answerInput(answer);
     click("Command15");
-    QCOMPARE(m_dialogs->inputs().last().text,
-             QStringLiteral("Specify the Color in QBColor (1 to 15)"));
+    QCOMPARE(m_dialogs->inputs().last().text, QStringLiteral("Enter a color number from 1 to 15"));
     QCOMPARE(m_dialogs->inputs().last().title, QStringLiteral("Font Color"));
     const QColor expected = colour.isValid() ? colour : green;
     QCOMPARE(m_panel->currentLook().colour, expected);

@@ -4,7 +4,9 @@
 #include "editor/recovery.h"
 #include "lists/lists.h"
 #include "platform/filenames.h"
+#include "platform/regularfile.h"
 #include "scripteddialogs.h"
+#include "smallvolume.h"
 #include "testhelpers.h"
 
 #include <csignal>
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,7 +72,11 @@ private slots:
     void copy_comesBackAsItWasWritten();
     void copy_refusesWhatIsNotAWholeCopy_data();
     void copy_refusesWhatIsNotAWholeCopy();
+    void failedCopy_leavesTheLastWholeCopy_data();
+    void failedCopy_leavesTheLastWholeCopy();
     void leftCopies_areThoseOfProgramsThatEnded();
+    void standardFolder_isInTheUsersStateFolder_data();
+    void standardFolder_isInTheUsersStateFolder();
 
     void unsavedText_isKeptUntilSavedOrGivenUp();
     void typingWithoutAPause_isKeptAtTheLatest();
@@ -139,7 +146,8 @@ void TestRecovery::copy_comesBackAsItWasWritten_data()
     opened.record.utf8 = false;
     opened.record.lineEnd = editor::LineEnd::Lf;
     opened.record.endsWithLineEnd = false;
-    opened.record.fileState = platform::FileState{66306, 1234567, 42, 1767225600123456789};
+    opened.record.fileState =
+        platform::FileState{66306, 1234567, 42, 1767225600123456789, 1767225601987654321};
     opened.boxUtf8 = false;
     opened.text = QByteArray("caf\xe9\n\0\r\nend", 11);
     QTest::newRow("8-bit file with an exact name") << opened;
@@ -188,6 +196,49 @@ void TestRecovery::copy_refusesWhatIsNotAWholeCopy()
     QVERIFY(editor::readRecoveryCopy(file, read).has_value());
 }
 
+void TestRecovery::failedCopy_leavesTheLastWholeCopy_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // otherwise past the file size limit
+    QTest::newRow("file size limit") << false;
+    QTest::newRow("full disk") << true;
+}
+
+// The system takes the bytes into its cache and refuses them only when they are handed on: the
+// copy that could not be written whole never takes the last whole one's place.
+void TestRecovery::failedCopy_leavesTheLastWholeCopy()
+{
+    QFETCH(bool, fullDisk);
+    QVERIFY(QDir().mkpath(state()));
+    std::unique_ptr<SmallVolume> volume;
+    if (fullDisk) {
+        volume = std::make_unique<SmallVolume>(state(), "1m");
+        if (!volume->mounted())
+            QSKIP("no right to mount a volume of the test's own");
+    }
+    const QString file = state() + QStringLiteral("/x.recovery");
+    editor::RecoveryCopy whole;
+    whole.text = "the last whole copy";
+    QCOMPARE(editor::writeRecoveryCopy(file, whole), std::nullopt);
+    editor::RecoveryCopy larger;
+    larger.text = QByteArray(qsizetype{2} << 20, 'x');
+
+    platform::Outcome failure;
+    {
+        std::optional<FileSizeLimit> limited;
+        if (!fullDisk)
+            limited.emplace(1 << 20);
+        failure = editor::writeRecoveryCopy(file, larger);
+    }
+
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->reason, platform::systemReason(fullDisk ? ENOSPC : EFBIG));
+    editor::RecoveryCopy read;
+    QCOMPARE(editor::readRecoveryCopy(file, read), std::nullopt);
+    QCOMPARE(read.text, whole.text);
+    QCOMPARE(QDir(state()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("x.recovery")});
+}
+
 // A copy whose program was killed is left for the next start; one whose program still runs
 // (here a second store of this very program) is not.
 void TestRecovery::leftCopies_areThoseOfProgramsThatEnded()
@@ -212,6 +263,42 @@ void TestRecovery::leftCopies_areThoseOfProgramsThatEnded()
     QVERIFY(third.claimLeftCopies().isEmpty());
     starting.removeLeftCopy(left.first());
     QCOMPARE(copiesIn(state()).size(), 1);
+}
+
+void TestRecovery::standardFolder_isInTheUsersStateFolder_data()
+{
+    QTest::addColumn<QByteArray>("stateHome"); // XDG_STATE_HOME; "unset" for none
+    QTest::addColumn<QString>("folder");       // "~" stands for the home folder
+
+    const QString standard = QStringLiteral("~/.local/state/fiveinone/recovery");
+    QTest::newRow("state home set")
+        << QByteArray("/srv/state") << QStringLiteral("/srv/state/fiveinone/recovery");
+    // The base-directory specification's default where the variable is unset, empty or
+    // relative, which it says to ignore.
+    QTest::newRow("state home unset") << QByteArray("unset") << standard;
+    QTest::newRow("state home empty") << QByteArray() << standard;
+    QTest::newRow("state home relative") << QByteArray("state") << standard;
+}
+
+void TestRecovery::standardFolder_isInTheUsersStateFolder()
+{
+    QFETCH(QByteArray, stateHome);
+    QFETCH(QString, folder);
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    const QByteArray before = qgetenv("XDG_STATE_HOME");
+    const auto restore = qScopeGuard([wasSet, before] {
+        if (wasSet)
+            qputenv("XDG_STATE_HOME", before);
+        else
+            qunsetenv("XDG_STATE_HOME");
+    });
+    if (stateHome == "unset")
+        qunsetenv("XDG_STATE_HOME");
+    else
+        qputenv("XDG_STATE_HOME", stateHome);
+    if (folder.startsWith(QLatin1Char('~')))
+        folder.replace(0, 1, QDir::homePath());
+    QCOMPARE(editor::standardRecoveryFolder(), folder);
 }
 
 void TestRecovery::unsavedText_isKeptUntilSavedOrGivenUp()

@@ -5,10 +5,12 @@
 #include "platform/datetime.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/twips.h"
 #include "scripteddialogs.h"
 #include "smallvolume.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <fcntl.h>
 #include <memory>
@@ -50,8 +52,8 @@ private slots:
     void deleteFolder_asksThenRemovesAnEmptyFolder();
     void deleteFile_deletesTheSelectedFile_data();
     void deleteFile_deletesTheSelectedFile();
-    void deleteFile_whereTheDriveHasNoTrash_asksFirst_data();
-    void deleteFile_whereTheDriveHasNoTrash_asksFirst();
+    void deleteFile_whereTheTrashCantTakeIt_asksFirst_data();
+    void deleteFile_whereTheTrashCantTakeIt_asksFirst();
     void deleteFile_withNoFileSelected_doesNothing();
     void copyFile_emptiesTheBoxesOnlyOnSuccess_data();
     void copyFile_emptiesTheBoxesOnlyOnSuccess();
@@ -457,42 +459,58 @@ void TestFileManagerPanel::deleteFile_deletesTheSelectedFile()
 
 // Where nothing can go to a trash, the file would be lost: the user decides, and the default
 // keeps it.
-void TestFileManagerPanel::deleteFile_whereTheDriveHasNoTrash_asksFirst_data()
+void TestFileManagerPanel::deleteFile_whereTheTrashCantTakeIt_asksFirst_data()
 {
+    QTest::addColumn<bool>("noTrash"); // otherwise a name too long for the trash's info file
     QTest::addColumn<QuestionAnswer>("answer");
 
-    QTest::newRow("Yes deletes for good") << QuestionAnswer::Yes;
-    QTest::newRow("No keeps the file") << QuestionAnswer::No;
+    QTest::newRow("no trash on the drive, Yes deletes for good") << true << QuestionAnswer::Yes;
+    QTest::newRow("no trash on the drive, No keeps the file") << true << QuestionAnswer::No;
+    QTest::newRow("name too long for the trash, Yes deletes for good")
+        << false << QuestionAnswer::Yes;
+    QTest::newRow("name too long for the trash, No keeps the file") << false << QuestionAnswer::No;
 }
 
-void TestFileManagerPanel::deleteFile_whereTheDriveHasNoTrash_asksFirst()
+void TestFileManagerPanel::deleteFile_whereTheTrashCantTakeIt_asksFirst()
 {
+    QFETCH(bool, noTrash);
     QFETCH(QuestionAnswer, answer);
-    const QString volume = path(QStringLiteral("volume"));
-    QVERIFY(QDir().mkdir(volume));
-    SmallVolume mounted(volume, "1m");
-    if (!mounted.mounted())
-        QSKIP("no right to mount a volume of the test's own");
-    // The volume's trash can't be made: its name is taken by a file.
-    QVERIFY(writeBytes(volume + QStringLiteral("/.Trash-") + QString::number(::getuid()), ""));
-    QVERIFY(writeBytes(volume + QStringLiteral("/only.txt"), "only\n"));
-    QVERIFY(folders()->setPath(volume));
-    clickFile(QStringLiteral("only.txt"));
+    QString folder = m_dir->path();
+    QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".txt");
+    QString why =
+        QStringLiteral(".\n\n") + platform::asSentence(platform::systemReason(ENAMETOOLONG));
+    std::unique_ptr<SmallVolume> mounted;
+    if (noTrash) {
+        folder = path(QStringLiteral("volume"));
+        QVERIFY(QDir().mkdir(folder));
+        mounted = std::make_unique<SmallVolume>(folder, "1m");
+        if (!mounted->mounted())
+            QSKIP("no right to mount a volume of the test's own");
+        // The volume's trash can't be made: its name is taken by a file.
+        QVERIFY(writeBytes(folder + QStringLiteral("/.Trash-") + QString::number(::getuid()), ""));
+        name = QStringLiteral("only.txt");
+        why = QStringLiteral(": its drive has none.");
+    }
+    const QString file = platform::joinPath(folder, name);
+    QVERIFY(writeBytes(file, "only\n"));
+    QVERIFY(folders()->setPath(folder));
+    files()->refresh();
+    clickFile(name);
     DiskTree expected = tree();
     if (answer == QuestionAnswer::Yes)
-        expected.remove(QStringLiteral("volume/only.txt"));
+        expected.remove(QDir(m_dir->path()).relativeFilePath(file));
     m_dialogs->answerQuestion(answer);
 
     click("Command20");
 
     QCOMPARE(m_dialogs->questions().size(), 1);
     QCOMPARE(m_dialogs->questions().first().text,
-             volume + QStringLiteral("/only.txt can't be moved to the trash: its drive has "
-                                     "none.\n\nDelete it for good?"));
+             file + QStringLiteral(" can't be moved to the trash") + why +
+                 QStringLiteral("\n\nDelete it for good?"));
     QCOMPARE(m_dialogs->questions().first().defaultAnswer, QuestionAnswer::No);
     QVERIFY(m_dialogs->messages().isEmpty());
     QCOMPARE(tree(), expected);
-    QCOMPARE(fileRows().contains(QStringLiteral("only.txt")), answer == QuestionAnswer::No);
+    QCOMPARE(fileRows().contains(name), answer == QuestionAnswer::No);
 }
 
 void TestFileManagerPanel::deleteFile_withNoFileSelected_doesNothing()
@@ -628,22 +646,28 @@ void TestFileManagerPanel::copyFile_disablesTheCommandsThatClashUntilItEnds()
     QCOMPARE(readBytes(path(QStringLiteral("c.txt"))), QByteArray("alpha\n"));
 }
 
+// Permission bits stop the user, not root: the copy runs as an unprivileged user.
 void TestFileManagerPanel::copyFile_ontoAReadOnlyFile_isReported()
 {
-    if (::geteuid() == 0)
-        QSKIP("permission bits don't stop root");
     QVERIFY(QFile::setPermissions(path(QStringLiteral("b.txt")), QFile::ReadOwner));
     const DiskTree before = tree();
-    type("Text6", path(QStringLiteral("a.txt")));
-    type("Text7", path(QStringLiteral("b.txt")));
 
-    m_dialogs->answerQuestion(QuestionAnswer::Yes);
+    if (!runUnprivileged({m_dir->path()}, [this] {
+            type("Text6", path(QStringLiteral("a.txt")));
+            type("Text7", path(QStringLiteral("b.txt")));
 
-    copy();
+            // Refused before the question whether to replace it.
+            copy();
 
-    QCOMPARE(m_dialogs->messages().size(), 1);
-    verifyFailureShown({path(QStringLiteral("a.txt")), path(QStringLiteral("b.txt"))});
-    QCOMPARE(box("Text7")->text(), path(QStringLiteral("b.txt")));
+            QVERIFY(m_dialogs->allAnswered());
+            QCOMPARE(m_dialogs->messages().size(), 1);
+            verifyFailureShown({path(QStringLiteral("a.txt")), path(QStringLiteral("b.txt"))});
+            QVERIFY(m_dialogs->messages().first().text.endsWith(
+                platform::asSentence(platform::systemReason(EACCES))));
+            QCOMPARE(box("Text7")->text(), path(QStringLiteral("b.txt")));
+        }))
+        return;
+
     QCOMPARE(tree(), before);
 }
 

@@ -1,25 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "disktree.h"
 #include "filemanager/fileoperations.h"
+#include "identity.h"
 #include "platform/filenames.h"
 #include "platform/regularfile.h"
 #include "smallvolume.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <system_error>
 #include <unistd.h>
-
-using filemanager::OperationResult;
 
 // The commands that take one path and make or remove one item.
 enum class Command
@@ -31,7 +33,7 @@ enum class Command
 };
 Q_DECLARE_METATYPE(Command)
 
-static OperationResult run(Command command, const QString& path)
+static platform::Outcome run(Command command, const QString& path)
 {
     switch (command) {
     case Command::MakeFolder:
@@ -65,8 +67,11 @@ private slots:
     void copyFile_keepsTheSourcePermissions_data();
     void copyFile_keepsTheSourcePermissions();
     void copyFile_copiesAFileLargerThanOneChunk();
-    void copyFile_intoReadOnlyFolder_leavesNothingBehind();
-    void copyFile_ontoReadOnlyFile_keepsIt();
+    void copyFile_ontoAnExistingFile_keepsItsIdentity_data();
+    void copyFile_ontoAnExistingFile_keepsItsIdentity();
+    void copyFile_ontoAFileBoundOverAnother_writesThroughTheMount();
+    void copyFile_whereTheUserMayNotWrite_leavesEverything_data();
+    void copyFile_whereTheUserMayNotWrite_leavesEverything();
     void renameItem_movesWithoutReplacing_data();
     void renameItem_movesWithoutReplacing();
     void renameItem_toAnotherFileSystem_leavesTheItem();
@@ -79,6 +84,7 @@ private slots:
     void moveFileToTrash_makesAMissingHomeTrash();
     void moveFileToTrash_onAnotherVolume_usesThatVolumesTrash();
     void moveFileToTrash_whereNoTrashCanBeMade_touchesNothing();
+    void moveFileToTrash_ofANameTooLongForTheTrash_touchesNothing();
     void commands_onANameThatIsNotUtf8_touchOnlyThatFile_data();
     void commands_onANameThatIsNotUtf8_touchOnlyThatFile();
 
@@ -92,6 +98,8 @@ private slots:
     void copyFile_keepsTheHolesOfASparseFile();
     void copyFile_ontoAFullDisk_givesTheSystemsReason();
     void copyFile_pastTheFileSizeLimit_givesTheSystemsReason();
+    void killedCopy_leavesTheOldFileAndNoOtherFile_data();
+    void killedCopy_leavesTheOldFileAndNoOtherFile();
 
 private:
     // "{dir}" in a table row stands for the temporary folder's absolute path.
@@ -121,32 +129,6 @@ std::unique_ptr<SmallVolume> TestFileOperations::mountVolume(const QByteArray& s
     return volume;
 }
 
-// Runs with a limit on the size of a file this process may write; a write past it fails
-// (EFBIG) rather than raising a signal.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_before = {};
-    void (*m_handler)(int) = nullptr;
-};
-
 // A file of `size` bytes of data, written by pieces that differ, so that a copy that skips,
 // repeats or shifts a piece shows.
 static bool writeDataFile(const char* name, qint64 size)
@@ -162,11 +144,6 @@ static bool writeDataFile(const char* name, qint64 size)
         written = ::write(descriptor, piece.constData(), size_t(length)) == length;
     }
     return ::close(descriptor) == 0 && written;
-}
-
-static bool isRoot()
-{
-    return ::geteuid() == 0;
 }
 
 // Each case starts in a fresh folder, which is also the working folder, holding:
@@ -282,14 +259,14 @@ void TestFileOperations::folderAndFileCommands_changeExactlyTheNamedItem()
     QFETCH(QString, changed);
     DiskTree expected = tree();
 
-    const OperationResult result = run(command, expand(path));
+    const platform::Outcome result = run(command, expand(path));
 
     if (changed.isEmpty()) {
         QVERIFY(result.has_value());
         QCOMPARE(result->paths, QStringList{expand(path)});
         QVERIFY(!result->reason.isEmpty());
     } else {
-        QVERIFY2(!result.has_value(), qPrintable(result->reason));
+        QVERIFY2(!result.has_value(), qPrintable(result ? result->reason : QString()));
         if (command == Command::MakeFolder)
             expected.insert(changed, QStringLiteral("folder"));
         else
@@ -368,14 +345,14 @@ void TestFileOperations::copyFile_writesTheSourceContent()
     QFETCH(QString, written);
     DiskTree expected = tree();
 
-    const OperationResult result = filemanager::copyFile(expand(source), expand(destination));
+    const platform::Outcome result = filemanager::copyFile(expand(source), expand(destination));
 
     if (written.isEmpty()) {
         QVERIFY(result.has_value());
         QCOMPARE(result->paths, (QStringList{expand(source), expand(destination)}));
         QVERIFY(!result->reason.isEmpty());
     } else {
-        QVERIFY2(!result.has_value(), qPrintable(result->reason));
+        QVERIFY2(!result.has_value(), qPrintable(result ? result->reason : QString()));
         expected.insert(written, expected.value(QStringLiteral("file.txt")));
         if (source.startsWith(QLatin1Char('-')))
             expected.insert(written, expected.value(source));
@@ -395,11 +372,13 @@ void TestFileOperations::copyFile_keepsTheSourcePermissions_data()
     QTest::newRow("read-only") << int(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
+// A new file gets the source's permissions; a file that is replaced keeps its own.
 void TestFileOperations::copyFile_keepsTheSourcePermissions()
 {
     QFETCH(int, permissions);
     const auto wanted = QFile::Permissions(permissions);
     QVERIFY(QFile::setPermissions(QStringLiteral("other.txt"), wanted));
+    const QFile::Permissions replacedBefore = QFileInfo(QStringLiteral("file.txt")).permissions();
 
     QVERIFY(!filemanager::copyFile(QStringLiteral("other.txt"), QStringLiteral("new.txt")));
     QVERIFY(!filemanager::copyFile(QStringLiteral("other.txt"), QStringLiteral("file.txt")));
@@ -408,7 +387,8 @@ void TestFileOperations::copyFile_keepsTheSourcePermissions()
         return bits & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     };
     QCOMPARE(unixBits(QFileInfo(QStringLiteral("new.txt")).permissions()), unixBits(wanted));
-    QCOMPARE(unixBits(QFileInfo(QStringLiteral("file.txt")).permissions()), unixBits(wanted));
+    QCOMPARE(unixBits(QFileInfo(QStringLiteral("file.txt")).permissions()),
+             unixBits(replacedBefore));
     QCOMPARE(readBytes(QStringLiteral("file.txt")), QByteArray("other content\n"));
 }
 
@@ -424,30 +404,119 @@ void TestFileOperations::copyFile_copiesAFileLargerThanOneChunk()
     QCOMPARE(readBytes(QStringLiteral("other.txt")), content);
 }
 
-void TestFileOperations::copyFile_intoReadOnlyFolder_leavesNothingBehind()
+void TestFileOperations::copyFile_ontoAnExistingFile_keepsItsIdentity_data()
 {
-    if (isRoot())
-        QSKIP("permission bits don't stop root");
-    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
-    QVERIFY(QFile::setPermissions(QStringLiteral("empty"), readOnly));
-    const DiskTree before = tree();
-
-    const OperationResult result =
-        filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("empty/copy.txt"));
-
-    QFile::setPermissions(QStringLiteral("empty"), readOnly | QFile::WriteOwner);
-    QVERIFY(result.has_value());
-    QCOMPARE(tree(), before);
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"mode", "hard link", "user attribute", "access control list",
+                             "another user's file", "file flags"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
-void TestFileOperations::copyFile_ontoReadOnlyFile_keepsIt()
+// The file that gets the copy stays itself, as Save Changes keeps a document: the copy only
+// replaces its content.
+void TestFileOperations::copyFile_ontoAnExistingFile_keepsItsIdentity()
 {
-    if (isRoot())
-        QSKIP("permission bits don't stop root");
-    QVERIFY(QFile::setPermissions(QStringLiteral("other.txt"), QFile::ReadOwner));
+    QFETCH(QString, kind);
+    QVERIFY(writeBytes(QStringLiteral("kept.txt"), "old\n"));
+    QVERIFY(::chmod("kept.txt", 0660) == 0);
+    if (kind == QLatin1String("hard link")) {
+        QVERIFY(::link("kept.txt", "second name.txt") == 0);
+    } else if (kind == QLatin1String("user attribute")) {
+        if (::setxattr("kept.txt", "user.origin", "scanner", 7, 0) != 0)
+            QSKIP("this file system keeps no user attributes");
+    } else if (kind == QLatin1String("access control list")) {
+        const QByteArray list = accessControlList();
+        if (::setxattr("kept.txt", "system.posix_acl_access", list.constData(), size_t(list.size()),
+                       0) != 0)
+            QSKIP("this file system keeps no access control lists");
+    } else if (kind == QLatin1String("another user's file")) {
+        if (::geteuid() != 0)
+            QSKIP("only root can make another user's file");
+        QVERIFY(::chown("kept.txt", 65534, 2) == 0);
+    } else if (kind == QLatin1String("file flags")) {
+        if (!setFileFlags("kept.txt", FS_NODUMP_FL, true))
+            QSKIP("this file system keeps no file flags");
+    }
+    const QByteArray target = "kept.txt";
+    struct stat before = {};
+    QVERIFY(::stat(target.constData(), &before) == 0);
+    const std::optional<QByteArray> list = attribute(target, "system.posix_acl_access");
+    DiskTree expected = tree();
+    expected.insert(QStringLiteral("kept.txt"),
+                    QStringLiteral("file %1 ").arg(before.st_mode & 07777, 0, 8) +
+                        QString::fromLatin1(QByteArray("file content\n").toHex()));
+    if (kind == QLatin1String("hard link"))
+        expected.insert(QStringLiteral("second name.txt"),
+                        expected.value(QStringLiteral("kept.txt")));
+
+    const platform::Outcome result =
+        filemanager::copyFile(QStringLiteral("file.txt"), platform::decodeFileName(target));
+
+    QVERIFY2(!result, qPrintable(result ? result->reason : QString()));
+    QCOMPARE(tree(), expected);
+    struct stat status = {};
+    QVERIFY(::stat(target.constData(), &status) == 0);
+    QCOMPARE(status.st_mode, before.st_mode);
+    QCOMPARE(status.st_uid, before.st_uid);
+    QCOMPARE(status.st_gid, before.st_gid);
+    QCOMPARE(attribute(target, "system.posix_acl_access"), list);
+    if (kind == QLatin1String("hard link"))
+        QCOMPARE(status.st_ino, before.st_ino);
+    else if (kind == QLatin1String("user attribute"))
+        QCOMPARE(attribute(target, "user.origin"), QByteArray("scanner"));
+    else if (kind == QLatin1String("file flags"))
+        QCOMPARE(fileFlags(target).value_or(0) & FS_NODUMP_FL, FS_NODUMP_FL);
+}
+
+// A file bound over another is a mount point, which no file can be renamed over: the copy
+// goes into the file it shows, in place.
+void TestFileOperations::copyFile_ontoAFileBoundOverAnother_writesThroughTheMount()
+{
+    QVERIFY(writeBytes(QStringLiteral("mount point.txt"), "hidden by the mount\n"));
+    if (::mount("other.txt", "mount point.txt", nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("a file can't be bound here (it needs the right to mount)");
+
+    const platform::Outcome result =
+        filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("mount point.txt"));
+
+    const QByteArray shown = readBytes(QStringLiteral("mount point.txt"));
+    const DiskTree mounted = tree();
+    QVERIFY(::umount2("mount point.txt", MNT_DETACH) == 0);
+    QVERIFY2(!result, qPrintable(result ? result->reason : QString()));
+    QCOMPARE(shown, QByteArray("file content\n"));
+    QCOMPARE(readBytes(QStringLiteral("other.txt")), QByteArray("file content\n"));
+    QCOMPARE(readBytes(QStringLiteral("mount point.txt")), QByteArray("hidden by the mount\n"));
+    // Nothing was left beside the mount point while it was written.
+    QCOMPARE(QStringList(mounted.keys()), QStringList(tree().keys()));
+}
+
+void TestFileOperations::copyFile_whereTheUserMayNotWrite_leavesEverything_data()
+{
+    QTest::addColumn<QString>("readOnly");
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("into a read-only folder")
+        << QStringLiteral("empty") << QStringLiteral("empty/copy.txt");
+    QTest::newRow("onto a read-only file")
+        << QStringLiteral("other.txt") << QStringLiteral("other.txt");
+}
+
+// Permission bits stop the user, not root: the copy runs as an unprivileged user.
+void TestFileOperations::copyFile_whereTheUserMayNotWrite_leavesEverything()
+{
+    QFETCH(QString, readOnly);
+    QFETCH(QString, destination);
+    const QFileInfo item(readOnly);
+    QVERIFY(QFile::setPermissions(readOnly, item.isDir() ? QFile::ReadOwner | QFile::ExeOwner
+                                                         : QFile::ReadOwner));
     const DiskTree before = tree();
 
-    QVERIFY(filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("other.txt")));
+    if (!runUnprivileged({m_dir->path()}, [&destination] {
+            const platform::Outcome result =
+                filemanager::copyFile(QStringLiteral("file.txt"), destination);
+            QVERIFY(result.has_value());
+            QCOMPARE(result->reason, platform::systemReason(EACCES));
+        }))
+        return;
 
     QCOMPARE(tree(), before);
 }
@@ -505,7 +574,7 @@ void TestFileOperations::renameItem_movesWithoutReplacing()
     QFETCH(QString, movedTo);
     const DiskTree before = tree();
 
-    const OperationResult result = filemanager::renameItem(expand(oldPath), expand(newPath));
+    const platform::Outcome result = filemanager::renameItem(expand(oldPath), expand(newPath));
 
     DiskTree expected = before;
     if (movedFrom.isEmpty()) {
@@ -513,7 +582,7 @@ void TestFileOperations::renameItem_movesWithoutReplacing()
         QCOMPARE(result->paths, (QStringList{expand(oldPath), expand(newPath)}));
         QVERIFY(!result->reason.isEmpty());
     } else {
-        QVERIFY2(!result.has_value(), qPrintable(result->reason));
+        QVERIFY2(!result.has_value(), qPrintable(result ? result->reason : QString()));
         expected.clear();
         for (auto entry = before.cbegin(); entry != before.cend(); ++entry) {
             QString key = entry.key();
@@ -539,7 +608,7 @@ void TestFileOperations::renameItem_toAnotherFileSystem_leavesTheItem()
     const DiskTree before = tree();
     const QString target = other.filePath(QStringLiteral("moved.txt"));
 
-    const OperationResult result = filemanager::renameItem(QStringLiteral("other.txt"), target);
+    const platform::Outcome result = filemanager::renameItem(QStringLiteral("other.txt"), target);
 
     QVERIFY(result.has_value());
     QVERIFY(!result->reason.isEmpty());
@@ -584,7 +653,7 @@ void TestFileOperations::fileDate_ofAMissingFile_fails()
 void TestFileOperations::copyFile_missingSource_givesTheSystemsReason()
 {
     const QString destination = m_dir->filePath(QStringLiteral("x"));
-    const OperationResult result =
+    const platform::Outcome result =
         filemanager::copyFile(QStringLiteral("missing.txt"), destination);
 
     QVERIFY(result.has_value());
@@ -680,6 +749,26 @@ void TestFileOperations::moveFileToTrash_whereNoTrashCanBeMade_touchesNothing()
     QCOMPARE(tree(), before);
 }
 
+// The info file beside a trashed file is named after it with ".trashinfo" added: for a name of
+// the longest length the system allows there is no info file, and the trash refuses it.
+void TestFileOperations::moveFileToTrash_ofANameTooLongForTheTrash_touchesNothing()
+{
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".txt");
+    QVERIFY(writeBytes(name, "kept\n"));
+    const DiskTree before = tree();
+
+    const filemanager::TrashResult result = filemanager::moveFileToTrash(name);
+
+    QVERIFY(result.refusedByTrash);
+    QVERIFY(!result.noTrash);
+    QVERIFY(result.failure.has_value());
+    QCOMPARE(result.failure->reason, platform::systemReason(ENAMETOOLONG));
+    QCOMPARE(tree(), before);
+    QVERIFY(QDir(trashFolder() + QStringLiteral("/info"))
+                .entryList(QDir::Files | QDir::Hidden)
+                .isEmpty());
+}
+
 void TestFileOperations::commands_onANameThatIsNotUtf8_touchOnlyThatFile_data()
 {
     QTest::addColumn<QString>("command");
@@ -707,7 +796,7 @@ void TestFileOperations::commands_onANameThatIsNotUtf8_touchOnlyThatFile()
     const QString folder = decodeFileName(rawName("d"));
     QVERIFY(platform::carriesRawBytes(file));
     DiskTree expected = tree();
-    OperationResult result;
+    platform::Outcome result;
 
     if (command == QStringLiteral("makeFolder")) {
         QVERIFY(::rmdir(rawName("d").constData()) == 0);
@@ -788,7 +877,7 @@ void TestFileOperations::copyFile_ontoADevice_isRefused()
         QVERIFY(::stat(device, &status) == 0 && S_ISCHR(status.st_mode));
         const QString path = QString::fromLatin1(device);
 
-        const OperationResult result = filemanager::copyFile(QStringLiteral("file.txt"), path);
+        const platform::Outcome result = filemanager::copyFile(QStringLiteral("file.txt"), path);
 
         QVERIFY(result.has_value());
         QCOMPARE(result->paths, (QStringList{QStringLiteral("file.txt"), path}));
@@ -801,7 +890,7 @@ void TestFileOperations::copyFile_keepingAnExistingDestination_fails()
 {
     const DiskTree before = tree();
 
-    const OperationResult kept =
+    const platform::Outcome kept =
         filemanager::copyFile(QStringLiteral("file.txt"), QStringLiteral("other.txt"),
                               filemanager::ExistingDestination::Keep);
     QVERIFY(kept.has_value());
@@ -822,6 +911,9 @@ void TestFileOperations::copyFile_cancelled_leavesNothingBehind_data()
     QTest::newRow("new file, after a piece") << QStringLiteral("copy.bin") << 1;
     QTest::newRow("existing file, at once") << QStringLiteral("other.txt") << 0;
     QTest::newRow("existing file, after a piece") << QStringLiteral("other.txt") << 2;
+    // Written in place, the old content is put back from the safety copy.
+    QTest::newRow("existing file with a second name, after a piece")
+        << QStringLiteral("file.txt") << 2;
 }
 
 void TestFileOperations::copyFile_cancelled_leavesNothingBehind()
@@ -833,7 +925,7 @@ void TestFileOperations::copyFile_cancelled_leavesNothingBehind()
     const DiskTree before = tree();
     int reports = 0;
 
-    const OperationResult result = filemanager::copyFile(
+    const platform::Outcome result = filemanager::copyFile(
         QStringLiteral("large.bin"), destination, filemanager::ExistingDestination::Replace,
         [&reports, goOnFor](qint64, qint64) { return reports++ < goOnFor; });
 
@@ -849,7 +941,7 @@ void TestFileOperations::copyFile_reportsProgressUpToTheWhole()
     QVERIFY(writeDataFile("large.bin", size));
     QList<qint64> done;
 
-    const OperationResult result = filemanager::copyFile(
+    const platform::Outcome result = filemanager::copyFile(
         QStringLiteral("large.bin"), QStringLiteral("copy.bin"),
         filemanager::ExistingDestination::Replace, [&done, size](qint64 bytes, qint64 total) {
             done.append(total == size ? bytes : -1);
@@ -907,7 +999,7 @@ void TestFileOperations::copyFile_ontoAFullDisk_givesTheSystemsReason()
     QVERIFY(writeDataFile("large.bin", 3 << 20));
     const DiskTree before = tree();
 
-    const OperationResult result =
+    const platform::Outcome result =
         filemanager::copyFile(QStringLiteral("large.bin"), QStringLiteral("volume/target.txt"));
 
     QVERIFY(result.has_value());
@@ -919,7 +1011,7 @@ void TestFileOperations::copyFile_pastTheFileSizeLimit_givesTheSystemsReason()
 {
     QVERIFY(writeDataFile("large.bin", 3 << 20));
     const DiskTree before = tree();
-    OperationResult result;
+    platform::Outcome result;
     {
         const FileSizeLimit limit(1 << 20);
         result = filemanager::copyFile(QStringLiteral("large.bin"), QStringLiteral("other.txt"));
@@ -928,6 +1020,46 @@ void TestFileOperations::copyFile_pastTheFileSizeLimit_givesTheSystemsReason()
     QVERIFY(result.has_value());
     QCOMPARE(result->reason, platform::systemReason(EFBIG));
     QCOMPARE(tree(), before);
+}
+
+void TestFileOperations::killedCopy_leavesTheOldFileAndNoOtherFile_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("new file") << QStringLiteral("copy.bin");
+    QTest::newRow("existing file") << QStringLiteral("other.txt");
+    QTest::newRow("existing file with a second name, written in place")
+        << QStringLiteral("file.txt");
+}
+
+// A child process copies and is killed by the system in the middle of writing (SIGXFSZ at its
+// file size limit), as a crash or a kill -9 would end it.
+void TestFileOperations::killedCopy_leavesTheOldFileAndNoOtherFile()
+{
+    QFETCH(QString, destination);
+    QVERIFY(writeDataFile("large.bin", 3 << 20));
+    DiskTree before = tree();
+
+    QCOMPARE(killedWritingPast(1 << 20,
+                               [&destination] {
+                                   filemanager::copyFile(QStringLiteral("large.bin"), destination);
+                               }),
+             SIGXFSZ);
+
+    DiskTree after = tree();
+    if (destination == QLatin1String("file.txt")) {
+        // Written over in place, the file is half new; its old content is in the safety copy
+        // beside it, which stays for the user.
+        QCOMPARE(after.take(QStringLiteral("file.txt")),
+                 after.take(QStringLiteral("hardLink.txt")));
+        const QStringList added = QStringList(after.keys()).filter(QStringLiteral(".file.txt."));
+        QCOMPARE(added.size(), 1);
+        // The copy is the user's own to read ("file 600 ..."); its content is the old one.
+        QCOMPARE(after.take(added.first()).section(QLatin1Char(' '), 2),
+                 before.value(QStringLiteral("file.txt")).section(QLatin1Char(' '), 2));
+        before.remove(QStringLiteral("file.txt"));
+        before.remove(QStringLiteral("hardLink.txt"));
+    }
+    QCOMPARE(after, before);
 }
 
 QTEST_GUILESS_MAIN(TestFileOperations)

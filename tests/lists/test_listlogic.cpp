@@ -69,6 +69,17 @@ void TestListLogic::filePattern_matchesWholeNamesWithoutCase_data()
         << QStringLiteral("[x].txt") << QStringLiteral("[x].txt") << true;
     QTest::newRow("brackets are no class")
         << QStringLiteral("[x].txt") << QStringLiteral("x.txt") << false;
+    QTest::newRow("bracket with a wildcard after it")
+        << QStringLiteral("[*].t?t") << QStringLiteral("[draft].txt") << true;
+    QTest::newRow("closing bracket alone")
+        << QStringLiteral("a]*") << QStringLiteral("a]b") << true;
+    QTest::newRow("backslash is literal")
+        << QStringLiteral("a\\*") << QStringLiteral("a\\b") << true;
+    QTest::newRow("backslash escapes nothing")
+        << QStringLiteral("a\\*") << QStringLiteral("a*") << false;
+    QTest::newRow("signs of expressions are literal")
+        << QStringLiteral("a+(b)|c.t?t") << QStringLiteral("A+(B)|C.TXT") << true;
+    QTest::newRow("dot is no wildcard") << QStringLiteral("a.b*") << QStringLiteral("axb") << false;
     QTest::newRow("star in the middle")
         << QStringLiteral("re*rt.doc") << QStringLiteral("Report.DOC") << true;
     QTest::newRow("several stars need backtracking")

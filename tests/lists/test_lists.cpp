@@ -3,6 +3,7 @@
 #include "platform/filenames.h"
 #include "platform/paths.h"
 #include "testhelpers.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -245,33 +246,37 @@ void TestLists::setPath_refusesWhatCantBeOpened()
 {
     QFETCH(QString, path);
     QFETCH(bool, unreadable);
-    if (unreadable) {
-        if (geteuid() == 0)
-            QSKIP("permissions don't stop root");
+    if (unreadable)
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-    }
-    QWidget panel;
-    lists::DirList folders(&panel);
-    lists::FileList files(&panel);
-    panel.show();
-    QVERIFY(folders.setPath(folder()));
-    QVERIFY(files.setPath(folder()));
-    clickRow(files, 0);
-    const QString selected = files.fileName();
-    QVERIFY(!selected.isEmpty());
-    const QStringList folderRows = rows(folders);
-    const QStringList fileRows = rows(files);
-    QSignalSpy pathChanges(&folders, &lists::DirList::pathChanged);
+    const auto refuse = [&] {
+        QWidget panel;
+        lists::DirList folders(&panel);
+        lists::FileList files(&panel);
+        panel.show();
+        QVERIFY(folders.setPath(folder()));
+        QVERIFY(files.setPath(folder()));
+        clickRow(files, 0);
+        const QString selected = files.fileName();
+        QVERIFY(!selected.isEmpty());
+        const QStringList folderRows = rows(folders);
+        const QStringList fileRows = rows(files);
+        QSignalSpy pathChanges(&folders, &lists::DirList::pathChanged);
 
-    QVERIFY(!folders.setPath(path));
-    QVERIFY(!files.setPath(path));
+        QVERIFY(!folders.setPath(path));
+        QVERIFY(!files.setPath(path));
 
-    QCOMPARE(pathChanges.count(), 0);
-    QCOMPARE(folders.path(), folder());
-    QCOMPARE(files.path(), folder());
-    QCOMPARE(rows(folders), folderRows);
-    QCOMPARE(rows(files), fileRows);
-    QCOMPARE(files.fileName(), selected);
+        QCOMPARE(pathChanges.count(), 0);
+        QCOMPARE(folders.path(), folder());
+        QCOMPARE(files.path(), folder());
+        QCOMPARE(rows(folders), folderRows);
+        QCOMPARE(rows(files), fileRows);
+        QCOMPARE(files.fileName(), selected);
+    };
+    // Permissions stop the user, not root: that case runs as an unprivileged user.
+    if (unreadable)
+        static_cast<void>(runUnprivileged({m_rootPath}, refuse));
+    else
+        refuse();
 }
 
 void TestLists::dirList_showsTheChainAndSortedSubfolders()

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "bitmapwriter.h"
 #include "gifwriter.h"
+#include "iconwriter.h"
 #include "metafilewriter.h"
+#include "pngwriter.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -16,9 +19,11 @@
 
 // Pictures made to cost a reader as much as they can, each small to make: a metafile whose
 // clip region has tens of thousands of holes, one of huge polygons, JPEG files that claim
-// enormous sizes or repeat a scan thousands of times, a sparse BMP of one 2 GiB row, a GIF whose
-// codes expand to more than four billion pixels and one of millions of records.
-// Tests check that each is refused or drawn within bounds; bench_pictures measures them.
+// enormous sizes or repeat a scan thousands of times, a sparse BMP of one 2 GiB row, run-length
+// BMPs that claim the largest size or whose runs never end, an icon whose directory hides a PNG
+// of 4000 x 4000 pixels, a GIF whose codes expand to more than four billion pixels and one of
+// millions of records. Tests check that each is refused or drawn within bounds; bench_pictures
+// measures them.
 namespace hostile {
 
 // The picture box of the image viewer, where the hostile files are shown.
@@ -86,9 +91,9 @@ inline void appendMarker(QByteArray& bytes, int marker, const QByteArray& body)
 
 // A JPEG of three components (luma at full resolution, chroma halved both ways) claiming
 // `size`, whose only scan gives the first DC coefficients and is sent `scans` times, each
-// with a few bytes of coded data. `progressive` marks it progressive, which makes a decoder
-// keep every coefficient of the claimed size; otherwise it is a baseline file.
-inline QByteArray claimingJpeg(QSize size, int scans, bool progressive)
+// with codedBytes bytes of coded data. `progressive` marks it progressive, which makes a
+// decoder keep every coefficient of the claimed size; otherwise it is a baseline file.
+inline QByteArray claimingJpeg(QSize size, int scans, bool progressive, int codedBytes = 12)
 {
     using detail::appendBigEndian;
     using detail::appendMarker;
@@ -122,7 +127,7 @@ inline QByteArray claimingJpeg(QSize size, int scans, bool progressive)
     scanHeader.append('\0').append(char(progressive ? 0 : 63)).append('\0');
     for (int scan = 0; scan < scans; ++scan) {
         appendMarker(bytes, 0xda, scanHeader);
-        bytes.append(12, '\0');
+        bytes.append(codedBytes, '\0');
     }
     bytes.append(char(0xff)).append(char(0xd9));
     return bytes;
@@ -140,27 +145,95 @@ inline QByteArray hugeClaimJpeg()
     return claimingJpeg({32768, 32768}, 52, true);
 }
 
+// A progressive JPEG claiming 32768 x 32768 pixels in one scan that holds a bit for each of
+// its blocks: its coefficients would take 3.2 GB. About 3.2 MB.
+inline QByteArray hugeMemoryJpeg()
+{
+    return claimingJpeg({32768, 32768}, 1, true, 3'200'000);
+}
+
+// Writes a file of the header given followed by zeros, sparse up to fileSize bytes.
+inline bool writeSparseBitmap(const QString& path, const bitmapwriter::Header& header,
+                              qint64 fileSize)
+{
+    const qint64 pixelOffset =
+        header.pixelOffset.value_or(quint32(bitmapwriter::headerBytes(header, 0).size()));
+    const QByteArray headers = bitmapwriter::headerBytes(header, fileSize - pixelOffset);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(headers) == headers.size() &&
+           file.resize(fileSize);
+}
+
 // A BMP of one row 2 GiB long (536,870,912 pixels of 32 bits), written sparse: only the
 // headers take room on the disk.
 inline bool writeSparseOneRowBitmap(const QString& path)
 {
     constexpr qint64 width = qint64(1) << 29;
-    constexpr qint64 rowBytes = width * 4;
-    constexpr qint64 pixelOffset = 14 + 40;
-    QByteArray header("BM");
-    MetafileWriter::appendDoubleWord(header, qMin<qint64>(pixelOffset + rowBytes, 0xffffffff));
-    MetafileWriter::appendDoubleWord(header, 0);
-    MetafileWriter::appendDoubleWord(header, pixelOffset);
-    MetafileWriter::appendDoubleWord(header, 40);
-    MetafileWriter::appendDoubleWord(header, width);
-    MetafileWriter::appendDoubleWord(header, 1);
-    MetafileWriter::appendWord(header, 1);
-    MetafileWriter::appendWord(header, 32);
-    for (int field = 0; field < 6; ++field)
-        MetafileWriter::appendDoubleWord(header, 0);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(header) == header.size() &&
-           file.resize(pixelOffset + rowBytes);
+    return writeSparseBitmap(path, {.width = width, .height = 1, .depth = 32}, 14 + 40 + width * 4);
+}
+
+// A run-length BMP claiming the largest size, 2^31 - 1 pixels each way, whose thousand runs of
+// 255 pixels are each followed by a move of 255 rows and columns: a few kilobytes.
+inline QByteArray runLengthClaimBitmap()
+{
+    bitmapwriter::RunLengthCodes codes;
+    for (int run = 0; run < 1000; ++run)
+        codes.run(255, 1).move(255, 255);
+    codes.endOfPicture();
+    bitmapwriter::Header header{.width = 0x7fffffff,
+                                .height = 0x7fffffff,
+                                .depth = 8,
+                                .compression = bitmapwriter::runLength8};
+    header.palette = {qRgb(0, 0, 0), qRgb(200, 40, 40)};
+    return bitmapwriter::file(header, codes.bytes());
+}
+
+// A run-length BMP of one column and 2^31 - 1 rows whose codes are 300 MB of zeros, every two
+// an end of line: written sparse.
+inline bool writeEndlessRunLengthBitmap(const QString& path)
+{
+    bitmapwriter::Header header{
+        .width = 1, .height = 0x7fffffff, .depth = 8, .compression = bitmapwriter::runLength8};
+    header.palette = {qRgb(0, 0, 0), qRgb(200, 40, 40)};
+    header.pixelOffset = 14 + 40 + 2 * 4;
+    return writeSparseBitmap(path, header, qint64(300) * 1024 * 1024);
+}
+
+// An icon whose directory gives one entry of 256 x 256 pixels, which is a PNG of 4000 x 4000:
+// a few kilobytes, 64 MB decoded.
+inline QByteArray hugePngIcon()
+{
+    iconwriter::Entry entry;
+    entry.size = {4000, 4000};
+    entry.claimed = {256, 256};
+    entry.png = pngwriter::rgba(entry.size, [](int y, uchar* row) {
+        for (int x = 0; x < 4000; ++x) {
+            row[4 * x] = uchar(y < 2000 ? 220 : 30);
+            row[4 * x + 1] = uchar(x < 2000 ? 200 : 60);
+            row[4 * x + 2] = 90;
+            row[4 * x + 3] = 255;
+        }
+    });
+    return iconwriter::file({entry});
+}
+
+// An icon whose 256 entries are all the same PNG of 4000 x 4000 pixels, damaged at its very end
+// (its data's checksum is wrong): each found damaged only once decoded whole. About 60 KB.
+inline QByteArray damagedPngIcon()
+{
+    const QByteArray icon = hugePngIcon();
+    const qsizetype pictureAt = 6 + 16;
+    QByteArray picture = icon.mid(pictureAt);
+    const qsizetype end = picture.indexOf("IEND") - 4; // after the picture data's checksum
+    picture[end - 1] = char(picture[end - 1] ^ 0xff);
+    QByteArray entries = icon.mid(6, 16);
+    QByteArray bytes = icon.left(4);
+    bitmapwriter::appendWord(bytes, 256);
+    for (int entry = 0; entry < 256; ++entry) {
+        qToLittleEndian<quint32>(quint32(6 + 16 * 256), entries.data() + 12);
+        bytes.append(entries);
+    }
+    return bytes + picture;
 }
 
 // A GIF of one 65535 x 65535 frame of red on a screen of 4096 x 4096 (the largest picture the

@@ -25,7 +25,9 @@ public:
         RestoreDc = 0x0127,
         SelectObject = 0x012D,
         SetTextAlign = 0x012E,
+        DibCreatePatternBrush = 0x0142,
         DeleteObject = 0x01F0,
+        CreatePatternBrush = 0x01F9,
         SetBackgroundColor = 0x0201,
         SetTextColor = 0x0209,
         SetWindowOrg = 0x020B,
@@ -138,6 +140,40 @@ public:
         name.resize(32, '\0');
         return record(CreateFontIndirect, {height, width, escapement, escapement, weight},
                       tail + name);
+    }
+    // A pattern brush of a device-independent bitmap, as bitmap() makes it.
+    MetafileWriter& dibPatternBrush(int style, const QByteArray& bitmap, int colorUsage = 0)
+    {
+        return record(DibCreatePatternBrush, {style, colorUsage}, bitmap);
+    }
+    // A pattern brush of the old monochrome bitmap: `rows` of 0 and 1 bits, from the top.
+    MetafileWriter& patternBrush16(const QList<QList<uint>>& rows)
+    {
+        const int width = rows.isEmpty() ? 0 : int(rows.first().size());
+        const int stride = (width + 15) / 16 * 2;
+        QByteArray bitmap;
+        for (const int word : {0, width, int(rows.size()), stride}) {
+            appendWord(bitmap, word);
+        }
+        bitmap += '\1'; // planes
+        bitmap += '\1'; // bits a pixel
+        bitmap += QByteArray(4 + 18, '\0');
+        for (const QList<uint>& row : rows) {
+            QByteArray line(stride, '\0');
+            for (int x = 0; x < width; ++x) {
+                line[x / 8] = char(uchar(line[x / 8]) | (row[x] << (7 - x % 8)));
+            }
+            bitmap += line;
+        }
+        return record(CreatePatternBrush, {}, bitmap);
+    }
+    MetafileWriter& textColor(QRgb color)
+    {
+        return record(SetTextColor, {lowColor(color), highColor(color)});
+    }
+    MetafileWriter& backgroundColor(QRgb color)
+    {
+        return record(SetBackgroundColor, {lowColor(color), highColor(color)});
     }
     MetafileWriter& select(int index) { return record(SelectObject, {index}); }
     MetafileWriter& remove(int index) { return record(DeleteObject, {index}); }

@@ -4,20 +4,18 @@
 #include "gifwriter.h"
 #include "hostilepictures.h"
 #include "pictures/pictures.h"
+#include "picturetesting.h"
 #include "platform/workcontrol.h"
-#include "testhelpers.h"
 
 #include <functional>
 #include <memory>
 #include <QFile>
 #include <QImageReader>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
 #include <thread>
 
-using namespace testpictures;
+using namespace picturetesting;
 using gifwriter::Frame;
 using gifwriter::Layout;
 
@@ -81,29 +79,6 @@ QByteArray cutShort(Layout layout, int rows)
     return gifwriter::file(layout).chopped(2);
 }
 
-QString colourText(QRgb colour)
-{
-    return QStringLiteral("(%1, %2, %3, %4)")
-        .arg(qRed(colour))
-        .arg(qGreen(colour))
-        .arg(qBlue(colour))
-        .arg(qAlpha(colour));
-}
-
-QString reasonOf(const pictures::Picture& picture)
-{
-    return picture.failure ? picture.failure->reason : QString();
-}
-
-long peakMemoryKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-using KeyPixels = QList<QPair<QPoint, QRgb>>;
-
 } // namespace
 
 class TestGif : public QObject
@@ -127,30 +102,21 @@ private slots:
     void cancelWhileDrawing_stopsTheDrawing();
 
 private:
-    QString write(const QString& name, const QByteArray& bytes);
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        return m_folder->write(name, bytes);
+    }
 
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<FixtureFolder> m_folder;
 };
 
 void TestGif::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<FixtureFolder>();
     QVERIFY(m_folder->isValid());
 }
 
-// The tests' GIF files double as the GIF fuzzer's seed corpus (GIF_SEED_CORPUS).
-QString TestGif::write(const QString& name, const QByteArray& bytes)
-{
-    keepAsFuzzSeed(bytes, "GIF_SEED_CORPUS", ".gif");
-    const QString path = m_folder->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write the fixture %s", qPrintable(path));
-    return path;
-}
-
 // Only the sampled rows are kept: a 4000 x 3000 GIF takes far less than its 46 MB of pixels.
-// First, while the process's peak is still low.
 void TestGif::largeGif_staysWithinMemory()
 {
     const QSize size(4000, 3000);
@@ -160,7 +126,7 @@ void TestGif::largeGif_staysWithinMemory()
             size, [](int index) { return qRgb(index, 255 - index, 0); },
             gifwriter::lzwCodes([&size](qint64 at) { return int(at % size.width()) / 16 % 256; },
                                 qint64(size.width()) * size.height())));
-    const long peakBefore = peakMemoryKilobytes();
+    const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(209, 265));
     QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
     QVERIFY2(peakMemoryKilobytes() - peakBefore < 20 * 1024, "took more than 20 MiB");

@@ -1,57 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "bitmapwriter.h"
 #include "gifwriter.h"
-#include "hostilepictures.h"
+#include "jpegwriter.h"
 #include "metafilewriter.h"
 #include "pictures/pictures.h"
 #include "pictures/wmf/wmf.h"
+#include "picturetesting.h"
 #include "platform/failure.h"
-#include "testhelpers.h"
 
 #include <bit>
 #include <cmath>
-#include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <functional>
-#include <jpeglib.h>
-#include <limits>
-#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
-#include <sys/resource.h>
 
-using namespace testpictures;
+using namespace picturetesting;
+using bitmapwriter::appendDoubleWord;
+using bitmapwriter::appendWord;
 
 namespace {
-
-// The palette index of quarters() at a pixel: red, green, blue, yellow.
-int quarterIndex(const QSize& size, int x, int y)
-{
-    return (y >= size.height() / 2 ? 2 : 0) + (x >= size.width() / 2 ? 1 : 0);
-}
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        qFatal("Qt has no %s writer", format);
-    return bytes;
-}
-
-void appendWord(QByteArray& bytes, quint16 value)
-{
-    const char little[2] = {char(value & 0xff), char(value >> 8)};
-    bytes.append(little, 2);
-}
-
-void appendDoubleWord(QByteArray& bytes, quint32 value)
-{
-    appendWord(bytes, quint16(value & 0xffff));
-    appendWord(bytes, quint16(value >> 16));
-}
 
 // A BMP file written field by field, so that every header kind and pixel depth can be made.
 struct BitmapLayout
@@ -102,51 +71,22 @@ QByteArray bitmapBytes(const BitmapLayout& layout)
     const int width = layout.size.width();
     const int height = layout.size.height();
     const int paletteCount = layout.depth <= 8 ? 1 << layout.depth : 0;
-    const int entrySize = layout.headerSize == 12 ? 3 : 4;
-    const int masksAfterHeader = layout.headerSize == 40 && layout.compression == 3 ? 12 : 0;
     const int stride = (width * layout.depth + 31) / 32 * 4;
-    const int pixelOffset = 14 + layout.headerSize + masksAfterHeader + paletteCount * entrySize;
+    bitmapwriter::Header header{.headerSize = layout.headerSize,
+                                .width = width,
+                                .height = height,
+                                .topDown = layout.topDown,
+                                .depth = layout.depth,
+                                .compression = layout.compression,
+                                .masks = layout.masks};
+    for (int index = 0; index < paletteCount; ++index)
+        header.palette.append(paletteEntry(index));
 
-    QByteArray bytes("BM");
-    appendDoubleWord(bytes, quint32(pixelOffset + stride * height));
-    appendDoubleWord(bytes, 0);
-    appendDoubleWord(bytes, quint32(pixelOffset));
-    appendDoubleWord(bytes, quint32(layout.headerSize));
-    if (layout.headerSize == 12) {
-        appendWord(bytes, quint16(width));
-        appendWord(bytes, quint16(height));
-        appendWord(bytes, 1);
-        appendWord(bytes, quint16(layout.depth));
-    } else {
-        appendDoubleWord(bytes, quint32(width));
-        appendDoubleWord(bytes, quint32(layout.topDown ? -height : height));
-        appendWord(bytes, 1);
-        appendWord(bytes, quint16(layout.depth));
-        appendDoubleWord(bytes, layout.compression);
-        appendDoubleWord(bytes, quint32(stride * height));
-        appendDoubleWord(bytes, 2835);
-        appendDoubleWord(bytes, 2835);
-        appendDoubleWord(bytes, 0);
-        appendDoubleWord(bytes, 0);
-        if (layout.headerSize == 108) {
-            for (const quint32 mask : layout.masks)
-                appendDoubleWord(bytes, mask);
-            appendDoubleWord(bytes, 0x73524742); // sRGB
-            bytes.append(108 - 56, '\0');
-        } else if (masksAfterHeader) {
-            for (int index = 0; index < 3; ++index)
-                appendDoubleWord(bytes, layout.masks[index]);
-        }
-    }
-    for (int index = 0; index < paletteCount; ++index) {
-        const QRgb colour = paletteEntry(index);
-        const char entry[4] = {char(qBlue(colour)), char(qGreen(colour)), char(qRed(colour)), 0};
-        bytes.append(entry, entrySize);
-    }
     std::array<quint32, 4> masks = layout.masks;
     if (layout.compression == 0)
         masks = layout.depth == 16 ? std::array<quint32, 4>{0x7c00, 0x03e0, 0x001f, 0}
                                    : std::array<quint32, 4>{0xff0000, 0xff00, 0xff, 0};
+    QByteArray pixels;
     for (int fileRow = 0; fileRow < height; ++fileRow) {
         const int y = layout.topDown ? fileRow : height - 1 - fileRow;
         QByteArray row(stride, '\0');
@@ -175,87 +115,30 @@ QByteArray bitmapBytes(const BitmapLayout& layout)
                 qToLittleEndian<quint32>(packed(colour, masks), row.data() + 4 * x);
             }
         }
-        bytes.append(row);
+        pixels.append(row);
     }
-    return bytes;
+    return bitmapwriter::file(header, pixels);
 }
 
-// A CMYK JPEG of the image, as print programs write them: inverted, with Adobe's marker
-// (which libjpeg writes for CMYK), or plain without it.
-QByteArray cmykJpeg(const QImage& image, bool adobe)
-{
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(image.width());
-    info.image_height = JDIMENSION(image.height());
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, JCS_CMYK);
-    info.write_Adobe_marker = adobe;
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    QList<JSAMPLE> row(4 * image.width());
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb colour = image.pixel(x, int(info.next_scanline));
-            const int k = 255 - std::max({qRed(colour), qGreen(colour), qBlue(colour)});
-            const auto ink = [k](int channel) {
-                return k == 255 ? 0 : (255 - channel - k) * 255 / (255 - k);
-            };
-            const int inks[4] = {ink(qRed(colour)), ink(qGreen(colour)), ink(qBlue(colour)), k};
-            for (int channel = 0; channel < 4; ++channel)
-                row[4 * x + channel] = JSAMPLE(adobe ? 255 - inks[channel] : inks[channel]);
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
-    return bytes;
-}
-
-// A run-length BMP of quarters(), 8 bits a pixel: a kind left to Qt's reader.
+// A run-length BMP of quarters(), 8 bits a pixel, whose codes draw the given size (at most the
+// declared one) and then end the picture.
 QByteArray runLengthBitmap(const QSize& declared, const QSize& drawn)
 {
-    QByteArray pixels;
+    bitmapwriter::RunLengthCodes codes;
     for (int fileRow = 0; fileRow < drawn.height(); ++fileRow) {
         const int y = drawn.height() - 1 - fileRow;
         const int half = drawn.width() / 2;
-        pixels.append(char(half)).append(char(quarterIndex(drawn, 0, y)));
-        pixels.append(char(drawn.width() - half)).append(char(quarterIndex(drawn, half, y)));
-        pixels.append('\0').append('\0');
+        codes.run(half, quarterIndex(drawn, 0, y));
+        codes.run(drawn.width() - half, quarterIndex(drawn, half, y));
+        codes.endOfLine();
     }
-    pixels.append('\0').append('\1');
-    const QRgb colours[4] = {red, green, blue, yellow};
-    const int pixelOffset = 14 + 40 + 4 * 4;
-    QByteArray bytes("BM");
-    appendDoubleWord(bytes, quint32(pixelOffset + pixels.size()));
-    appendDoubleWord(bytes, 0);
-    appendDoubleWord(bytes, pixelOffset);
-    appendDoubleWord(bytes, 40);
-    appendDoubleWord(bytes, quint32(declared.width()));
-    appendDoubleWord(bytes, quint32(declared.height()));
-    appendWord(bytes, 1);
-    appendWord(bytes, 8);
-    appendDoubleWord(bytes, 1); // 8-bit run lengths
-    appendDoubleWord(bytes, quint32(pixels.size()));
-    appendDoubleWord(bytes, 2835);
-    appendDoubleWord(bytes, 2835);
-    appendDoubleWord(bytes, 4);
-    appendDoubleWord(bytes, 0);
-    for (const QRgb colour : colours) {
-        const char entry[4] = {char(qBlue(colour)), char(qGreen(colour)), char(qRed(colour)), 0};
-        bytes.append(entry, 4);
-    }
-    return bytes + pixels;
+    codes.endOfPicture();
+    bitmapwriter::Header header{.width = declared.width(),
+                                .height = declared.height(),
+                                .depth = 8,
+                                .compression = bitmapwriter::runLength8};
+    header.palette = {std::begin(quarterColours), std::end(quarterColours)};
+    return bitmapwriter::file(header, codes.bytes());
 }
 
 // A GIF of the given size whose codes are all literals (a clear code every 254 pixels keeps
@@ -313,13 +196,6 @@ QByteArray iconBytes(const QList<QImage>& images)
     return bytes;
 }
 
-QImage filled(const QSize& size, QRgb colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
-}
-
 // The smallest metafile: the placeable header, the plain header and the end record.
 QByteArray emptyMetafile(bool placeable)
 {
@@ -348,39 +224,16 @@ QByteArray emptyMetafile(bool placeable)
     return bytes;
 }
 
-bool near(QRgb actual, QRgb expected, int tolerance)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance &&
-           qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
-           qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
-QString colourText(QRgb colour)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour));
-}
-
 // A 16-bit bit-field BMP of one row whose pixel x holds x in every channel (cut to each
 // channel's width), so that every value of a channel is widened once.
 QByteArray channelRampBitmap(const std::array<quint32, 3>& masks, int width)
 {
     const int stride = (width * 16 + 31) / 32 * 4;
-    const int pixelOffset = 14 + 40 + 12;
-    QByteArray bytes("BM");
-    appendDoubleWord(bytes, quint32(pixelOffset + stride));
-    appendDoubleWord(bytes, 0);
-    appendDoubleWord(bytes, quint32(pixelOffset));
-    appendDoubleWord(bytes, 40);
-    appendDoubleWord(bytes, quint32(width));
-    appendDoubleWord(bytes, 1);
-    appendWord(bytes, 1);
-    appendWord(bytes, 16);
-    appendDoubleWord(bytes, 3);
-    appendDoubleWord(bytes, quint32(stride));
-    for (int field = 0; field < 4; ++field)
-        appendDoubleWord(bytes, 0);
-    for (const quint32 mask : masks)
-        appendDoubleWord(bytes, mask);
+    const bitmapwriter::Header header{.width = width,
+                                      .height = 1,
+                                      .depth = 16,
+                                      .compression = bitmapwriter::bitFields,
+                                      .masks = {masks[0], masks[1], masks[2], 0}};
     QByteArray row(stride, '\0');
     for (int x = 0; x < width; ++x) {
         quint32 pixel = 0;
@@ -388,7 +241,7 @@ QByteArray channelRampBitmap(const std::array<quint32, 3>& masks, int width)
             pixel |= (quint32(x) << std::countr_zero(mask)) & mask;
         qToLittleEndian<quint16>(quint16(pixel), row.data() + 2 * x);
     }
-    return bytes + row;
+    return bitmapwriter::file(header, row);
 }
 
 // The same bitmap as a metafile's stretch-DIB record drawn at its own size, one logical unit
@@ -402,65 +255,6 @@ pictures::Picture bitmapThroughMetafile(const QByteArray& bitmapFile, const QSiz
                                     .stretchDib(whole, whole, bitmapFile.mid(14))
                                     .bytes();
     return pictures::renderMetafile(metafile, size);
-}
-
-QString reasonOf(const pictures::Picture& picture)
-{
-    return picture.failure ? picture.failure->reason : QString();
-}
-
-// The bytes this process has read from files so far (Linux), or -1.
-qint64 bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
-// A BMP header of 32 bits a pixel claiming the size given, in a file made sparse to
-// `fileSize` bytes.
-bool writeSparseBitmap(const QString& path, qint64 width, qint64 height, qint64 fileSize)
-{
-    QByteArray header("BM");
-    appendDoubleWord(header, 0);
-    appendDoubleWord(header, 0);
-    appendDoubleWord(header, 14 + 40);
-    appendDoubleWord(header, 40);
-    appendDoubleWord(header, quint32(width));
-    appendDoubleWord(header, quint32(height));
-    appendWord(header, 1);
-    appendWord(header, 32);
-    for (int field = 0; field < 6; ++field)
-        appendDoubleWord(header, 0);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(header) == header.size() &&
-           file.resize(fileSize);
-}
-
-long peakMemoryKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-using KeyPixels = QList<QPair<QPoint, QRgb>>;
-
-// The quarters' centres in a box of the given size.
-KeyPixels quarterCentres(const QSize& box)
-{
-    const int left = box.width() / 4;
-    const int right = box.width() * 3 / 4;
-    const int top = box.height() / 4;
-    const int bottom = box.height() * 3 / 4;
-    return {{{left, top}, red},
-            {{right, top}, green},
-            {{left, bottom}, blue},
-            {{right, bottom}, yellow}};
 }
 
 } // namespace
@@ -488,28 +282,15 @@ private slots:
     void missingFile_isRefusedWithReason();
     void iconDeclaringHugeImage_staysBounded();
     void hugeMetafile_isRefusedUnread();
-    void hostilePicture_isRefusedOrDrawnWithinBounds_data();
-    void hostilePicture_isRefusedOrDrawnWithinBounds();
 
 private:
-    QString write(const QString& name, const QByteArray& bytes);
-
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<FixtureFolder> m_folder;
 };
 
 void TestPictures::init()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
+    m_folder = std::make_unique<FixtureFolder>();
     QVERIFY(m_folder->isValid());
-}
-
-QString TestPictures::write(const QString& name, const QByteArray& bytes)
-{
-    const QString path = m_folder->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write the fixture %s", qPrintable(path));
-    return path;
 }
 
 void TestPictures::shownPicture_fillsBoxWithKeyPixels_data()
@@ -531,16 +312,17 @@ void TestPictures::shownPicture_fillsBoxWithKeyPixels_data()
     QTest::newRow("bmp far larger than the box")
         << "a.bmp" << encoded(quarters({3000, 2000}), "bmp") << QSize(20, 30)
         << quarterCentres({20, 30}) << 0;
-    QTest::newRow("bmp run-length, through Qt")
+    QTest::newRow("bmp run-length")
         << "a.bmp" << runLengthBitmap({40, 20}, {40, 20}) << box << quarterCentres(box) << 0;
     QTest::newRow("jpeg") << "a.jpg" << encoded(quarters({160, 120}), "jpeg") << box
                           << quarterCentres(box) << 24;
     QTest::newRow("jpeg decoded at an eighth") << "a.jpg" << encoded(quarters({2400, 1600}), "jpeg")
                                                << QSize(40, 30) << quarterCentres({40, 30}) << 24;
     QTest::newRow("jpeg of CMYK, inverted with Adobe's marker")
-        << "a.jpg" << cmykJpeg(quarters({160, 120}), true) << box << quarterCentres(box) << 24;
-    QTest::newRow("jpeg of CMYK, plain")
-        << "a.jpg" << cmykJpeg(quarters({160, 120}), false) << box << quarterCentres(box) << 24;
+        << "a.jpg" << jpegwriter::cmyk(quarters({160, 120}), true) << box << quarterCentres(box)
+        << 24;
+    QTest::newRow("jpeg of CMYK, plain") << "a.jpg" << jpegwriter::cmyk(quarters({160, 120}), false)
+                                         << box << quarterCentres(box) << 24;
     QTest::newRow("jpeg of greys")
         << "a.jpg"
         << encoded(filled({64, 48}, qRgb(90, 90, 90)).convertToFormat(QImage::Format_Grayscale8),
@@ -566,17 +348,8 @@ void TestPictures::shownPicture_fillsBoxWithKeyPixels()
     QFETCH(KeyPixels, expected);
     QFETCH(int, tolerance);
 
-    const pictures::Picture picture = pictures::loadPicture(write(name, bytes), box);
-    QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
-    QCOMPARE(picture.image.size(), box);
-    for (const auto& [point, colour] : expected) {
-        const QRgb actual = picture.image.pixel(point);
-        QVERIFY2(near(actual, colour, tolerance),
-                 qPrintable(QStringLiteral("at %1, %2: %3, expected %4")
-                                .arg(point.x())
-                                .arg(point.y())
-                                .arg(colourText(actual), colourText(colour))));
-    }
+    const QString fault = faultOfShown(m_folder->write(name, bytes), box, expected, tolerance);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestPictures::ownBitmapReading_matchesQtReader_data()
@@ -607,7 +380,7 @@ void TestPictures::ownBitmapReading_matchesQtReader()
     QFETCH(BitmapLayout, layout);
     QFETCH(int, tolerance);
 
-    const QString path = write(QStringLiteral("a.bmp"), bitmapBytes(layout));
+    const QString path = m_folder->write(QStringLiteral("a.bmp"), bitmapBytes(layout));
     const QImage reference = QImage(path, "bmp").convertToFormat(QImage::Format_RGB32);
     QVERIFY(!reference.isNull());
     const pictures::Picture picture = pictures::loadPicture(path, layout.size);
@@ -653,7 +426,7 @@ void TestPictures::bitmapInMetafile_givesBitmapFilePixels()
 
     const QByteArray bytes = bitmapBytes(layout);
     const pictures::Picture fromFile =
-        pictures::loadPicture(write(QStringLiteral("a.bmp"), bytes), layout.size);
+        pictures::loadPicture(m_folder->write(QStringLiteral("a.bmp"), bytes), layout.size);
     const pictures::Picture fromMetafile = bitmapThroughMetafile(bytes, layout.size);
     QVERIFY2(fromFile.ok(), qPrintable(reasonOf(fromFile)));
     QVERIFY2(fromMetafile.ok(), qPrintable(reasonOf(fromMetafile)));
@@ -691,7 +464,7 @@ void TestPictures::packedChannels_widenToNearest()
     const QByteArray bytes = channelRampBitmap({masks[0], masks[1], masks[2]}, width);
     const QSize size(width, 1);
     const pictures::Picture fromFile =
-        pictures::loadPicture(write(QStringLiteral("ramp.bmp"), bytes), size);
+        pictures::loadPicture(m_folder->write(QStringLiteral("ramp.bmp"), bytes), size);
     const pictures::Picture fromMetafile = bitmapThroughMetafile(bytes, size);
     QVERIFY2(fromFile.ok(), qPrintable(reasonOf(fromFile)));
     QVERIFY2(fromMetafile.ok(), qPrintable(reasonOf(fromMetafile)));
@@ -723,18 +496,14 @@ void TestPictures::badFile_isRefusedWithReason_data()
     QTest::newRow("text beginning like a bmp")
         << "letter.bmp" << QByteArray("BMW and other cars, a list.\r\n") << "damaged";
     QTest::newRow("zero bytes") << "empty.gif" << QByteArray() << "empty";
-    QTest::newRow("png under a picture name")
-        << "photo.jpg" << encoded(quarters({8, 8}), "png") << "not a BMP";
 
     const QByteArray fullBitmap = bitmapBytes({40, 24, 0, false, {100, 100}, {}});
     QTest::newRow("bmp cut short")
-        << "cut.bmp" << fullBitmap.left(fullBitmap.size() / 2) << "cut short";
+        << "cut.bmp" << fullBitmap.left(fullBitmap.size() / 2) << "ends before";
     QByteArray hugeBitmap = bitmapBytes({40, 24, 0, false, {4, 4}, {}});
     qToLittleEndian<qint32>(60000, hugeBitmap.data() + 18);
     qToLittleEndian<qint32>(60000, hugeBitmap.data() + 22);
-    QTest::newRow("bmp declaring 60000 x 60000") << "huge.bmp" << hugeBitmap << "cut short";
-    QTest::newRow("run-length bmp declaring 60000 x 60000")
-        << "huge.bmp" << runLengthBitmap({60000, 60000}, {8, 8}) << "could not be read";
+    QTest::newRow("bmp declaring 60000 x 60000") << "huge.bmp" << hugeBitmap << "ends before";
 }
 
 void TestPictures::badFile_isRefusedWithReason()
@@ -743,8 +512,8 @@ void TestPictures::badFile_isRefusedWithReason()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reasonHolds);
 
-    const QString path = write(name, bytes);
-    const long peakBefore = peakMemoryKilobytes();
+    const QString path = m_folder->write(name, bytes);
+    const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(209, 265));
     QVERIFY(!picture.ok());
     QVERIFY(picture.image.isNull());
@@ -763,7 +532,7 @@ void TestPictures::jpegCutInHalf_isDrawnPartlyOrRefused()
     const qsizetype scanStart = whole.indexOf("\xff\xda");
     QVERIFY(scanStart > 0);
     const QByteArray cut = whole.left(scanStart + (whole.size() - scanStart) / 2);
-    const QString path = write(QStringLiteral("cut.jpg"), cut);
+    const QString path = m_folder->write(QStringLiteral("cut.jpg"), cut);
     const pictures::Picture picture = pictures::loadPicture(path, QSize(50, 40));
     if (picture.ok()) {
         QCOMPARE(picture.image.size(), QSize(50, 40));
@@ -791,7 +560,7 @@ void TestPictures::metafile_isRecognisedByContent()
     QFETCH(QByteArray, bytes);
 
     const QSize box(60, 40);
-    const pictures::Picture loaded = pictures::loadPicture(write(name, bytes), box);
+    const pictures::Picture loaded = pictures::loadPicture(m_folder->write(name, bytes), box);
     const pictures::Picture rendered = pictures::renderMetafile(bytes, box);
     QCOMPARE(loaded.ok(), rendered.ok());
     QCOMPARE(reasonOf(loaded), reasonOf(rendered));
@@ -801,10 +570,10 @@ void TestPictures::metafile_isRecognisedByContent()
 void TestPictures::missingFile_isRefusedWithReason()
 {
     const pictures::Picture picture =
-        pictures::loadPicture(m_folder->filePath(QStringLiteral("gone.bmp")), QSize(20, 20));
+        pictures::loadPicture(m_folder->path(QStringLiteral("gone.bmp")), QSize(20, 20));
     QVERIFY(!picture.ok());
     QCOMPARE(picture.failure->action, QStringLiteral("The picture could not be shown."));
-    QCOMPARE(picture.failure->paths, QStringList{m_folder->filePath(QStringLiteral("gone.bmp"))});
+    QCOMPARE(picture.failure->paths, QStringList{m_folder->path(QStringLiteral("gone.bmp"))});
     QCOMPARE(platform::asSentence(reasonOf(picture)), reasonOf(picture));
 }
 
@@ -815,8 +584,8 @@ void TestPictures::iconDeclaringHugeImage_staysBounded()
     const quint32 imageAt = qFromLittleEndian<quint32>(icon.constData() + 6 + 12);
     qToLittleEndian<qint32>(60000, icon.data() + imageAt + 4);
     qToLittleEndian<qint32>(2 * 60000, icon.data() + imageAt + 8);
-    const QString path = write(QStringLiteral("huge.ico"), icon);
-    const long peakBefore = peakMemoryKilobytes();
+    const QString path = m_folder->write(QStringLiteral("huge.ico"), icon);
+    const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(30, 20));
     QVERIFY(peakMemoryKilobytes() - peakBefore < 100 * 1024);
     if (picture.ok())
@@ -827,97 +596,15 @@ void TestPictures::iconDeclaringHugeImage_staysBounded()
 
 void TestPictures::hugeMetafile_isRefusedUnread()
 {
-    const QString path = write(QStringLiteral("huge.wmf"), emptyMetafile(true));
+    const QString path = m_folder->write(QStringLiteral("huge.wmf"), emptyMetafile(true));
     QFile file(path);
     QVERIFY(file.resize(qint64(64) * 1024 * 1024)); // sparse: no test writes 64 MB
-    const long peakBefore = peakMemoryKilobytes();
+    const long peakBefore = startPeakMeasure();
     const pictures::Picture picture = pictures::loadPicture(path, QSize(20, 20));
     QVERIFY(!picture.ok());
     QVERIFY2(reasonOf(picture).contains(QStringLiteral("too large")),
              qPrintable(reasonOf(picture)));
     QVERIFY(peakMemoryKilobytes() - peakBefore < 32 * 1024);
-}
-
-void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QSize>("sparseBitmap"); // written instead of the bytes when valid
-    QTest::addColumn<qint64>("sparseSize");
-    QTest::addColumn<QString>("refusalHolds"); // empty: drawn
-    QTest::addColumn<qint64>("largestRead");   // the bytes the reading may take from the file
-
-    const qint64 any = std::numeric_limits<qint64>::max();
-    const QSize none;
-    QTest::newRow("metafile, clip region of 27,000 holes")
-        << "holes.wmf" << hostile::clipRegionMetafile() << none << qint64(0) << QString() << any;
-    QTest::newRow("metafile, 500 polygons of 16,000 points")
-        << "points.wmf" << hostile::manyPointsMetafile() << none << qint64(0) << QString() << any;
-    QTest::newRow("progressive JPEG of 16384 x 16384, a scan 10,000 times")
-        << "scans.jpg" << hostile::repeatedScanJpeg() << none << qint64(0)
-        << QStringLiteral("more memory") << any;
-    QTest::newRow("progressive JPEG of 2048 x 2048, a scan 1,100 times")
-        << "scans.jpg" << hostile::claimingJpeg({2048, 2048}, 1100, true) << none << qint64(0)
-        << QStringLiteral("more scans") << any;
-    QTest::newRow("progressive JPEG of 1.4 KB claiming 32768 x 32768")
-        << "claim.jpg" << hostile::hugeClaimJpeg() << none << qint64(0)
-        << QStringLiteral("more memory") << any;
-    QTest::newRow("baseline JPEG claiming 32768 x 32768")
-        << "claim.jpg" << hostile::claimingJpeg({32768, 32768}, 1, false) << none << qint64(0)
-        << QString() << any;
-    QTest::newRow("baseline JPEG claiming 65500 x 65500")
-        << "claim.jpg" << hostile::claimingJpeg({65500, 65500}, 1, false) << none << qint64(0)
-        << QStringLiteral("too large") << any;
-    // The box samples 418 pixels of the row: each read with a little around it.
-    QTest::newRow("sparse BMP of one 2 GiB row")
-        << "row.bmp" << QByteArray() << QSize(1 << 29, 1) << (qint64(1) << 31) + 54 << QString()
-        << qint64(1024 * 1024);
-    QTest::newRow("GIF of 64 pixels declaring 60000 x 60000")
-        << "huge.gif" << gifBytes({60000, 60000}, {8, 8}, [](int, int) { return 1; }) << none
-        << qint64(0) << QString() << any;
-    QTest::newRow("GIF whose codes expand to 65535 x 65535 pixels")
-        << "slow.gif" << hostile::slowGif() << none << qint64(0) << QString() << any;
-    QTest::newRow("GIF of 12 million records before its frame")
-        << "records.gif" << hostile::recordsGif() << none << qint64(0)
-        << QStringLiteral("takes longer to read") << any;
-    QTest::newRow("sparse BMP whose rows times height overflow")
-        << "overflow.bmp" << QByteArray()
-        << QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::max())
-        << qint64(9) * 1024 * 1024 * 1024 << QStringLiteral("cut short") << qint64(64 * 1024);
-}
-
-// Each file made to cost as much as it can is refused with a reason, or drawn, well within
-// the memory the program may take; a sampled BMP reads only the bytes the box needs.
-void TestPictures::hostilePicture_isRefusedOrDrawnWithinBounds()
-{
-    QFETCH(QString, name);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QSize, sparseBitmap);
-    QFETCH(qint64, sparseSize);
-    QFETCH(QString, refusalHolds);
-    QFETCH(qint64, largestRead);
-
-    QString path = m_folder->filePath(name);
-    if (sparseBitmap.isValid())
-        QVERIFY(writeSparseBitmap(path, sparseBitmap.width(), sparseBitmap.height(), sparseSize));
-    else
-        path = write(name, bytes);
-    bytes.clear();
-    const long peakBefore = peakMemoryKilobytes();
-    const qint64 readBefore = bytesReadSoFar();
-    const pictures::Picture picture = pictures::loadPicture(path, hostile::boxSize);
-    const qint64 read = bytesReadSoFar() - readBefore;
-    QVERIFY2(peakMemoryKilobytes() - peakBefore < 300 * 1024, "took more than 300 MB");
-    if (readBefore >= 0)
-        QVERIFY2(read <= largestRead, qPrintable(QStringLiteral("read %1 bytes").arg(read)));
-    if (refusalHolds.isEmpty()) {
-        QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
-        QCOMPARE(picture.image.size(), hostile::boxSize);
-    } else {
-        QVERIFY(!picture.ok());
-        QVERIFY2(reasonOf(picture).contains(refusalHolds), qPrintable(reasonOf(picture)));
-        QCOMPARE(platform::asSentence(reasonOf(picture)), reasonOf(picture));
-    }
 }
 
 QTEST_GUILESS_MAIN(TestPictures)

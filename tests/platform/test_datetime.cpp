@@ -23,6 +23,10 @@ private slots:
     void timeText_hasSecondsAndNoZone();
     void timeText_leavesNoZoneRemainsInAnyLocale();
     void dateText_isTheShortForm();
+    void dateText_writesTheYearWhole_data();
+    void dateText_writesTheYearWhole();
+    void time12_followsTheLocaleClock_data();
+    void time12_followsTheLocaleClock();
     void dateTimeText_joinsDateAndTimeWithOneBlank();
     void time12_usesTheLocaleDesignators();
     void elapsedText_countsHoursOnPastADay_data();
@@ -141,14 +145,86 @@ void TestDateTime::dateTimeText_joinsDateAndTimeWithOneBlank()
 
 void TestDateTime::time12_usesTheLocaleDesignators()
 {
-    const QLocale catalan(QLocale::Catalan, QLocale::Spain);
+    // A locale on the 12-hour clock whose designators are its own, not "AM" and "PM".
+    const QLocale spanish(QLocale::Spanish, QLocale::UnitedStates);
     const QDate date(2026, 3, 5);
     QCOMPARE(platform::formatDateTime(QDateTime(date, QTime(9, 0, 0)),
-                                      platform::DatePattern::Time12, catalan),
-             QStringLiteral("9:00:00 ") + catalan.amText());
+                                      platform::DatePattern::Time12, spanish),
+             QStringLiteral("9:00:00 ") + spanish.amText());
     QCOMPARE(platform::formatDateTime(QDateTime(date, QTime(21, 0, 0)),
-                                      platform::DatePattern::Time12, catalan),
-             QStringLiteral("9:00:00 ") + catalan.pmText());
+                                      platform::DatePattern::Time12, spanish),
+             QStringLiteral("9:00:00 ") + spanish.pmText());
+    QVERIFY(spanish.amText() != QLatin1String("AM"));
+}
+
+void TestDateTime::dateText_writesTheYearWhole_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+
+    // German and Swiss German give "dd.MM.yy", French "dd/MM/yyyy" already.
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                            << QStringLiteral("05.03.2026");
+    QTest::newRow("Swiss German") << QLocale(QLocale::German, QLocale::Switzerland)
+                                  << QStringLiteral("05.03.2026");
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France)
+                            << QStringLiteral("05/03/2026");
+    QTest::newRow("Italian") << QLocale(QLocale::Italian, QLocale::Italy)
+                             << QStringLiteral("05/03/2026");
+    QTest::newRow("Korean, year first")
+        << QLocale(QLocale::Korean, QLocale::SouthKorea) << QStringLiteral("2026. 3. 5.");
+    // English keeps its short form.
+    QTest::newRow("American English") << american() << QStringLiteral("3/5/26");
+    QTest::newRow("Australian English")
+        << QLocale(QLocale::English, QLocale::Australia) << QStringLiteral("5/3/26");
+}
+
+void TestDateTime::dateText_writesTheYearWhole()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    QCOMPARE(platform::dateText(QDate(2026, 3, 5), locale), expected);
+    QCOMPARE(platform::dateTimeText(QDateTime(QDate(2026, 3, 5), QTime(14, 5, 9)), locale),
+             expected + QLatin1Char(' ') + platform::timeText(QTime(14, 5, 9), locale));
+}
+
+void TestDateTime::time12_followsTheLocaleClock_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("expected");
+
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale french(QLocale::French, QLocale::France);
+    const QTime afternoon(14, 5, 9);
+    const QTime early(3, 17, 17);
+    // Clocks that run to 24 hours, their hours written as the locale's time form writes them.
+    QTest::newRow("German afternoon") << german << afternoon << QStringLiteral("14:05:09");
+    QTest::newRow("German early morning") << german << early << QStringLiteral("03:17:17");
+    QTest::newRow("German midnight") << german << QTime(0, 30, 0) << QStringLiteral("00:30:00");
+    QTest::newRow("French afternoon") << french << afternoon << QStringLiteral("14:05:09");
+    QTest::newRow("French early morning") << french << early << QStringLiteral("03:17:17");
+    QTest::newRow("British afternoon") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                       << afternoon << QStringLiteral("14:05:09");
+    QTest::newRow("Catalan, hours without a leading zero")
+        << QLocale(QLocale::Catalan, QLocale::Spain) << early << QStringLiteral("3:17:17");
+    QTest::newRow("Chinese, zone before the time")
+        << QLocale(QLocale::Chinese, QLocale::China) << afternoon << QStringLiteral("14:05:09");
+    // Clocks on 12 hours keep the designator.
+    QTest::newRow("American early morning") << american() << early << QStringLiteral("3:17:17 AM");
+    QTest::newRow("Korean afternoon")
+        << QLocale(QLocale::Korean, QLocale::SouthKorea) << afternoon
+        << QStringLiteral("2:05:09 ") + QLocale(QLocale::Korean, QLocale::SouthKorea).pmText();
+}
+
+void TestDateTime::time12_followsTheLocaleClock()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QTime, time);
+    QFETCH(QString, expected);
+    QCOMPARE(platform::formatDateTime(QDateTime(QDate(2026, 3, 5), time),
+                                      platform::DatePattern::Time12, locale),
+             expected);
 }
 
 void TestDateTime::elapsedText_countsHoursOnPastADay_data()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <sys/stat.h>
 
 class TestFiles : public QObject
@@ -20,6 +21,9 @@ private slots:
     void fileNames_comeBackToTheirBytes();
     void shownFileName_marksCarriedBytes();
     void rawName_isNotItsLookalike();
+    void arguments_keepTheirBytes();
+    void fileUrls_giveTheExactLocalFile_data();
+    void fileUrls_giveTheExactLocalFile();
 
     void openRegularFile_opensOnlyRegularFiles_data();
     void openRegularFile_opensOnlyRegularFiles();
@@ -101,6 +105,46 @@ void TestFiles::rawName_isNotItsLookalike()
 
     QVERIFY(!failure.has_value());
     QCOMPARE(file.readAll(), QByteArray("raw"));
+}
+
+// A name that is not UTF-8 and its namesake, which the locale's conversion makes of it.
+void TestFiles::arguments_keepTheirBytes()
+{
+    const char* const argv[] = {"fiveinone", "caf\xff.txt", "caf\xef\xbf\xbd.txt", "-x \xc3\xa9"};
+
+    const QStringList arguments = platform::decodeArguments(4, argv);
+
+    QCOMPARE(arguments.size(), 4);
+    for (int index = 0; index < 4; ++index)
+        QCOMPARE(platform::encodeFileName(arguments[index]), QByteArray(argv[index]));
+    QVERIFY(arguments[1] != arguments[2]);
+    QCOMPARE(arguments[3], QStringLiteral("-x é"));
+}
+
+void TestFiles::fileUrls_giveTheExactLocalFile_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("file"); // empty: none
+
+    QTest::newRow("plain") << QStringLiteral("file:///home/ann/notes.txt")
+                           << QByteArray("/home/ann/notes.txt");
+    QTest::newRow("escaped UTF-8")
+        << QStringLiteral("file:///tmp/caf%C3%A9%20x.txt") << QByteArray("/tmp/caf\xc3\xa9 x.txt");
+    QTest::newRow("escaped byte that is no UTF-8")
+        << QStringLiteral("file:///tmp/caf%FF.txt") << QByteArray("/tmp/caf\xff.txt");
+    QTest::newRow("the namesake") << QStringLiteral("file:///tmp/caf%EF%BF%BD.txt")
+                                  << QByteArray("/tmp/caf\xef\xbf\xbd.txt");
+    QTest::newRow("this machine by name")
+        << QStringLiteral("file://localhost/tmp/a.txt") << QByteArray("/tmp/a.txt");
+    QTest::newRow("another machine") << QStringLiteral("file://server/share/a.txt") << QByteArray();
+    QTest::newRow("not a file") << QStringLiteral("https://example.org/a.txt") << QByteArray();
+}
+
+void TestFiles::fileUrls_giveTheExactLocalFile()
+{
+    QFETCH(QString, url);
+    QFETCH(QByteArray, file);
+    QCOMPARE(platform::encodeFileName(platform::decodeFileUrl(QUrl(url))), file);
 }
 
 void TestFiles::openRegularFile_opensOnlyRegularFiles_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/paths.h"
 
+#include <QDir>
 #include <QTest>
 
 class TestPaths : public QObject
@@ -18,7 +19,7 @@ void TestPaths::joinPath_putsExactlyOneSeparator_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
-    const QString separator(platform::pathSeparator());
+    const QString separator(QDir::separator());
     const QString data = separator + QStringLiteral("data");
 
     QTest::newRow("folder and name")

@@ -54,7 +54,7 @@ refusal=$(timeout 20 env -i PATH="$PATH" HOME="${HOME:-/tmp}" QT_QPA_PLATFORM=of
 [ "$status" -eq 1 ] || fail "an unknown option ended with exit code $status, not 1: $refusal"
 grep -qF "Unbekannte Option 'no-such-option'" <<<"$refusal" ||
   fail "Qt's refusal is not in German: $refusal"
-grep -qF "„fiveinone --help“ gibt weitere Informationen." <<<"$refusal" ||
+grep -qF "„fiveinone --help“ liefert weitere Informationen." <<<"$refusal" ||
   fail "the program's refusal is not in German: $refusal"
 
 if ((failures)); then

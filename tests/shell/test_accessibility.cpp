@@ -57,12 +57,16 @@ void collectUnnamed(QAccessibleInterface* node, QStringList& unnamed)
     }
 }
 
-// What a screen reader can read of a label: its name, and its description.
+// What a screen reader reads of a label that shows a value: a name that says what the value is
+// and does not repeat it, and the value as its description, so that the value is heard once.
 bool readsAs(QWidget* label, const QString& text)
 {
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(label);
-    return node &&
-           (node->text(QAccessible::Name) == text || node->text(QAccessible::Description) == text);
+    if (!node)
+        return false;
+    const QString name = node->text(QAccessible::Name);
+    return !name.isEmpty() && !name.contains(text.trimmed()) &&
+           node->text(QAccessible::Description) == text;
 }
 
 // Who has the keyboard, as a screen reader asks the window for it.
@@ -109,6 +113,7 @@ private:
     void showPicture();
     void pickFile();
     void acceptNumber();
+    void compute();
     void tick();
 
     QTemporaryDir m_folder;
@@ -171,6 +176,8 @@ void AccessibilityTest::valueLabel_readsWhatItShows_data()
         << QStringLiteral("Windows") << QStringLiteral("pick file") << QStringLiteral("Label32");
     QTest::newRow("count after Accept Number")
         << QStringLiteral("ST") << QStringLiteral("accept number") << QStringLiteral("Label16");
+    QTest::newRow("mean after Compute")
+        << QStringLiteral("ST") << QStringLiteral("compute") << QStringLiteral("Label19");
     QTest::newRow("calendar time after a tick")
         << QStringLiteral("Calendar") << QStringLiteral("tick") << QStringLiteral("Label12");
     QTest::newRow("calendar weekday after a tick")
@@ -194,11 +201,12 @@ void AccessibilityTest::valueLabel_readsWhatItShows()
         pickFile();
     else if (step == QLatin1String("accept number"))
         acceptNumber();
+    else if (step == QLatin1String("compute"))
+        compute();
     else
         tick();
     QVERIFY(shown->text() != before);
     QVERIFY2(readsAs(shown, shown->text()), qPrintable(shown->text()));
-    QVERIFY(!QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name).isEmpty());
 }
 
 void AccessibilityTest::startUpDate_readsWhatItShows()
@@ -285,9 +293,9 @@ void AccessibilityTest::driveLists_areNamedDrive()
     QCOMPARE(node->indexOfChild(node->child(0)), 0);
 }
 
-// Compute changes the names of the two result boxes to carry the results, and a screen
-// reader speaks a change of name while the keyboard stays in the number box. (The change
-// events need a screen reader's connection; the real-window test listens for them.)
+// A result box is named by its caption alone, and its value is its description: a screen
+// reader says "Mean" once, then the value, and the keyboard stays in the number box. (The
+// change events need a screen reader's connection; the real-window test listens for them.)
 void AccessibilityTest::compute_announcesTheResults()
 {
     QApplication::setActiveWindow(&shell().form);
@@ -297,22 +305,26 @@ void AccessibilityTest::compute_announcesTheResults()
         QTest::keyClicks(control<QLineEdit>(QStringLiteral("Text5")), QLatin1String(number));
         QTest::keyClick(control<QLineEdit>(QStringLiteral("Text5")), Qt::Key_Return);
     }
-    const auto nameOf = [this](const char* box) {
-        return QAccessible::queryAccessibleInterface(control<QLabel>(QLatin1String(box)))
-            ->text(QAccessible::Name);
+    const auto said = [this](const char* box) {
+        QAccessibleInterface* node =
+            QAccessible::queryAccessibleInterface(control<QLabel>(QLatin1String(box)));
+        return QStringList{node->text(QAccessible::Name), node->text(QAccessible::Description)};
     };
-    QCOMPARE(nameOf("Label16"), QStringLiteral("Number of Values: 3"));
-    QCOMPARE(nameOf("Label19"), QStringLiteral("Mean"));
+    QCOMPARE(said("Label16"),
+             (QStringList{QStringLiteral("Number of Values"), QStringLiteral(" 3")}));
+    QCOMPARE(said("Label19"), (QStringList{QStringLiteral("Mean"), QString()}));
 
     QTest::mouseClick(control<QWidget>(QStringLiteral("Command7")), Qt::LeftButton);
-    QCOMPARE(nameOf("Label19"), QStringLiteral("Mean: 2.333333"));
-    QCOMPARE(nameOf("Label21"), QStringLiteral("Standard Deviation: 1.527525"));
+    QCOMPARE(said("Label19"), (QStringList{QStringLiteral("Mean"), QStringLiteral(" 2.333333")}));
+    QCOMPARE(said("Label21"),
+             (QStringList{QStringLiteral("Standard Deviation"), QStringLiteral(" 1.527525")}));
     QCOMPARE(focusedName(shell().form), QStringLiteral("Enter Number"));
 
     QTest::mouseClick(control<QWidget>(QStringLiteral("Command8")), Qt::LeftButton);
-    QCOMPARE(nameOf("Label16"), QStringLiteral("Number of Values: 0"));
-    QCOMPARE(nameOf("Label19"), QStringLiteral("Mean"));
-    QCOMPARE(nameOf("Label21"), QStringLiteral("Standard Deviation"));
+    QCOMPARE(said("Label16"),
+             (QStringList{QStringLiteral("Number of Values"), QStringLiteral("0")}));
+    QCOMPARE(said("Label19"), (QStringList{QStringLiteral("Mean"), QString()}));
+    QCOMPARE(said("Label21"), (QStringList{QStringLiteral("Standard Deviation"), QString()}));
 }
 
 void AccessibilityTest::showPicture()
@@ -336,6 +348,13 @@ void AccessibilityTest::acceptNumber()
 {
     QTest::keyClicks(control<QLineEdit>(QStringLiteral("Text5")), QStringLiteral("4"));
     QTest::mouseClick(control<QWidget>(QStringLiteral("Command6")), Qt::LeftButton);
+}
+
+void AccessibilityTest::compute()
+{
+    acceptNumber();
+    acceptNumber();
+    QTest::mouseClick(control<QWidget>(QStringLiteral("Command7")), Qt::LeftButton);
 }
 
 // A day later, so that every calendar label changes.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/lists.h"
+#include "platform/failure.h"
+#include "platform/filenames.h"
 #include "shell/commandline.h"
+#include "shell/displayfallback.h"
 #include "shellfixture.h"
 #include "testhelpers.h"
 
@@ -12,9 +15,14 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <Qsci/qsciscintilla.h>
+#include <QScopeGuard>
+#include <vector>
 
 #ifdef Q_OS_UNIX
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 #include <QTemporaryDir>
 
@@ -63,6 +71,8 @@ private slots:
 
     void readCommandLine_givesPathsOrTheError_data();
     void readCommandLine_givesPathsOrTheError();
+    void displayFallback_endsTheChoiceWindowless_data();
+    void displayFallback_endsTheChoiceWindowless();
     void pathKind_byNameOrContent_data();
     void pathKind_byNameOrContent();
 
@@ -74,6 +84,9 @@ private slots:
     void unopenableFiles_getThePanelsMessageAndTheRestStillOpens();
     void severalPaths_eachGoesWhereItBelongs();
     void namedPipe_isNeverReadAndGetsTheEditorsMessage();
+    void exactName_opensThatFileAndNotItsNamesake_data();
+    void exactName_opensThatFileAndNotItsNamesake();
+    void relativePath_inAWorkingFolderTooDeepToName_isRefused();
 
 private:
     QString path(const QString& name) const { return m_folder->filePath(name); }
@@ -149,6 +162,62 @@ void CommandLineTest::readCommandLine_givesPathsOrTheError()
     const shell::CommandLine line = shell::readCommandLine(arguments);
     QCOMPARE(line.error, error);
     QCOMPARE(line.paths, paths);
+}
+
+void CommandLineTest::displayFallback_endsTheChoiceWindowless_data()
+{
+    QTest::addColumn<QByteArray>("chosen"); // QT_QPA_PLATFORM; "unset" for none
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("whileMade"); // the variable while the object is made
+
+    const QStringList plain{QStringLiteral("fiveinone"), QStringLiteral("--bogus")};
+    QTest::newRow("nothing chosen") << QByteArray("unset") << plain << QByteArray("xcb;offscreen");
+    QTest::newRow("Wayland chosen")
+        << QByteArray("wayland") << plain << QByteArray("wayland;offscreen");
+    QTest::newRow("X11 before Wayland")
+        << QByteArray("xcb;wayland") << plain << QByteArray("xcb;wayland;offscreen");
+    // What the user chose is left alone: the windowless platform itself, or one named on the
+    // command line, which Qt takes over the variable.
+    QTest::newRow("windowless chosen")
+        << QByteArray("offscreen") << plain << QByteArray("offscreen");
+    QTest::newRow("platform named on the line")
+        << QByteArray("unset")
+        << QStringList{QStringLiteral("fiveinone"), QStringLiteral("-platform"),
+                       QStringLiteral("xcb"), QStringLiteral("--bogus")}
+        << QByteArray("unset");
+}
+
+// The variable is changed only while the application object is made, and given back after.
+void CommandLineTest::displayFallback_endsTheChoiceWindowless()
+{
+    QFETCH(QByteArray, chosen);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, whileMade);
+    const QByteArray before = qgetenv("QT_QPA_PLATFORM");
+    const auto restore = qScopeGuard([before] { qputenv("QT_QPA_PLATFORM", before); });
+    const auto variable = [] {
+        return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM")
+                                                            : QByteArray("unset");
+    };
+    if (chosen == "unset")
+        qunsetenv("QT_QPA_PLATFORM");
+    else
+        qputenv("QT_QPA_PLATFORM", chosen);
+    std::vector<QByteArray> bytes;
+    for (const QString& argument : std::as_const(arguments))
+        bytes.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    shell::DisplayFallback fallback(static_cast<int>(bytes.size()), argv.data());
+    QCOMPARE(variable(), whileMade);
+    fallback.applicationMade();
+    QCOMPARE(variable(), chosen);
+    // Here the application runs windowless: that tells of a missing display only where the
+    // windowless platform was added as the last choice.
+    QCOMPARE(fallback.hasNoDisplay(), whileMade.endsWith(";offscreen"));
 }
 
 void CommandLineTest::pathKind_byNameOrContent_data()
@@ -359,6 +428,89 @@ void CommandLineTest::namedPipe_isNeverReadAndGetsTheEditorsMessage()
 #else
     QSKIP("Named pipes are made this way on Unix only.");
 #endif
+}
+
+void CommandLineTest::exactName_opensThatFileAndNotItsNamesake_data()
+{
+    QTest::addColumn<bool>("relative"); // to the working folder, itself named by raw bytes
+    QTest::newRow("absolute path") << false;
+    QTest::newRow("relative path") << true;
+}
+
+// argv as the system hands it over: the byte 0xFF stands in the name, beside a namesake whose
+// U+FFFD is what the locale's conversion would make of it.
+void CommandLineTest::exactName_opensThatFileAndNotItsNamesake()
+{
+    QFETCH(bool, relative);
+    const QByteArray folder = exactPath(m_folder->path(), rawName("dir"));
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    QVERIFY(writeBytesExactly(folder + '/' + rawName("caf", ".txt"), "raw\n"));
+    QVERIFY(writeBytesExactly(folder + '/' + namesakeName("caf", ".txt"), "namesake\n"));
+    const QByteArray argument =
+        relative ? rawName("caf", ".txt") : folder + '/' + rawName("caf", ".txt");
+    const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(back >= 0 && ::chdir(folder.constData()) == 0);
+    const char* const argv[] = {"fiveinone", argument.constData()};
+    const shell::CommandLine line = shell::readCommandLine(platform::decodeArguments(2, argv));
+    ShellFixture shell;
+    shell.form.show();
+
+    shell.form.openPaths(line.paths);
+
+    const shell::ResolvedPath resolved = shell::resolvePath(line.paths.value(0));
+    const bool returned = ::fchdir(back) == 0;
+    ::close(back);
+    QVERIFY(returned);
+    QCOMPARE(line.paths.size(), 1);
+    QCOMPARE(platform::encodeFileName(resolved.path), folder + '/' + rawName("caf", ".txt"));
+    QCOMPARE(shell.form.findChild<QsciScintilla*>(QStringLiteral("Text1"))->text(),
+             QStringLiteral("raw\n"));
+    QCOMPARE(
+        platform::encodeFileName(shell.form.findChild<QLineEdit*>(QStringLiteral("Text4"))->text()),
+        folder + '/' + rawName("caf", ".txt"));
+    QVERIFY(shell.dialogs.messages().isEmpty());
+    removeTreeExactly(platform::decodeFileName(folder));
+}
+
+// Deeper than the system can name in a path, the working folder has no name that a relative
+// path could be joined to: the path is refused, never taken from another folder ("/").
+void CommandLineTest::relativePath_inAWorkingFolderTooDeepToName_isRefused()
+{
+    const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(back >= 0);
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+    const QByteArray step(200, 'd');
+    int depth = 0;
+    while (depth * (step.size() + 1) <= PATH_MAX + 200 && ::mkdir(step.constData(), 0755) == 0 &&
+           ::chdir(step.constData()) == 0)
+        ++depth;
+    const bool deep = depth * (step.size() + 1) > PATH_MAX;
+    const bool written = writeBytesExactly("notes.txt", "deep notes\n");
+    const shell::ResolvedPath resolved = shell::resolvePath(QStringLiteral("notes.txt"));
+    ShellFixture shell;
+    shell.form.show();
+    shell.dialogs.answerMessage(platform::MessageAnswer::Ok);
+    shell.form.openPaths({QStringLiteral("notes.txt")});
+    // Back out of the deep folders step by step: no path names them.
+    ::unlink("notes.txt");
+    for (; depth > 0; --depth) {
+        if (::chdir("..") != 0 || ::rmdir(step.constData()) != 0)
+            break;
+    }
+    const bool returned = ::fchdir(back) == 0;
+    ::close(back);
+    QVERIFY(returned);
+    QVERIFY(deep && written);
+
+    QVERIFY(!resolved.refusal.isEmpty());
+    QCOMPARE(shell.dialogs.messages().size(), 1);
+    QCOMPARE(shell.dialogs.messages().at(0).text,
+             QStringLiteral("The file could not be opened.\n\nnotes.txt\n\n") +
+                 platform::asSentence(resolved.refusal));
+    QVERIFY(shell.form.findChild<QsciScintilla*>(QStringLiteral("Text1"))->text().isEmpty());
+    QVERIFY(!shown(shell, QStringLiteral("Command9")));
+    QCOMPARE(shell::refusedPathLine(QStringLiteral("notes.txt"), resolved.refusal),
+             QStringLiteral("fiveinone: notes.txt: ") + resolved.refusal + QLatin1Char('\n'));
 }
 
 QTEST_MAIN(CommandLineTest)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,6 +44,8 @@ private slots:
     void startUp_fillsDateAndTimeAndKeepsCalendarCaptions();
     void tick_writesClockAndCalendar_data();
     void tick_writesClockAndCalendar();
+    void clockAndCalendar_followTheLocale_data();
+    void clockAndCalendar_followTheLocale();
 
     void exit_reportsWorkedTimeWhenAsked_data();
     void exit_reportsWorkedTimeWhenAsked();
@@ -137,6 +140,46 @@ void Form1Test::tick_writesClockAndCalendar()
     // The calendar is current while hidden, so choosing it shows this second at once.
     shell.chooseMenuEntry(QStringLiteral("Calendar"));
     QCOMPARE(labelText(shell, QStringLiteral("Label12")), time);
+}
+
+void Form1Test::clockAndCalendar_followTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("startDate");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("weekday");
+
+    // German and French clocks run to 24 hours, and their dates give the year whole.
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                            << QStringLiteral("26.12.2026") << QStringLiteral("15:17:17")
+                            << QStringLiteral("Samstag");
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France)
+                            << QStringLiteral("26/12/2026") << QStringLiteral("15:17:17")
+                            << QStringLiteral("samedi");
+    QTest::newRow("American English")
+        << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("12/26/26")
+        << QStringLiteral("3:17:17 PM") << QStringLiteral("Saturday");
+}
+
+// The top row's clock and the calendar's agree on the locale's clock.
+void Form1Test::clockAndCalendar_followTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, startDate);
+    QFETCH(QString, time);
+    QFETCH(QString, weekday);
+    const auto restoreLocale = qScopeGuard([before = QLocale()] { QLocale::setDefault(before); });
+    QLocale::setDefault(locale);
+    ShellFixture shell(QDateTime(QDate(2026, 12, 26), QTime(15, 17, 16)));
+    shell.form.show();
+    shell.clock.advance(1);
+    tick(shell);
+    shell.chooseMenuEntry(QStringLiteral("Calendar"));
+
+    QCOMPARE(labelText(shell, QStringLiteral("Label7")), startDate);
+    QCOMPARE(labelText(shell, QStringLiteral("Label8")), time);
+    QCOMPARE(labelText(shell, QStringLiteral("Label12")), time);
+    QCOMPARE(labelText(shell, QStringLiteral("Label11")), weekday);
 }
 
 void Form1Test::exit_reportsWorkedTimeWhenAsked_data()

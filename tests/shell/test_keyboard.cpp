@@ -73,6 +73,7 @@ private slots:
     void menu_leavingGivesFocusBack_data();
     void menu_leavingGivesFocusBack();
     void menu_altWithAnotherKeyLeavesFocus();
+    void menu_visitAfterAClickStartsAtTheFirstEntry();
 
 private:
     ShellFixture& shell() { return *m_shell; }
@@ -305,6 +306,19 @@ void KeyboardTest::menu_altWithAnotherKeyLeavesFocus()
     QTest::keyRelease(focused, Qt::Key_Alt);
     QCOMPARE(focusedName(), QStringLiteral("Command24"));
     QCOMPARE(shell().form.menuBar()->activeAction(), nullptr);
+}
+
+// The entry last clicked is not where the keyboard starts.
+void KeyboardTest::menu_visitAfterAClickStartsAtTheFirstEntry()
+{
+    QMenuBar* bar = shell().form.menuBar();
+    shell().chooseMenuEntry(QStringLiteral("Calendar"));
+    focusOn(shell(), QStringLiteral("Check1"));
+    pressAltAlone();
+    QCOMPARE(QApplication::focusWidget(), bar);
+    QCOMPARE(bar->activeAction()->objectName(), QStringLiteral("TE"));
+    press(Qt::Key_Escape);
+    QCOMPARE(focusedName(), QStringLiteral("Check1"));
 }
 
 QTEST_MAIN(KeyboardTest)

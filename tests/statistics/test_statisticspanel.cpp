@@ -26,6 +26,8 @@ private slots:
     void sequence_givesCountMeanAndDeviation();
     void typedCharacters_areFiltered_data();
     void typedCharacters_areFiltered();
+    void decimalComma_typesThePointWhereTheLocaleWritesOne_data();
+    void decimalComma_typesThePointWhereTheLocaleWritesOne();
     void keysWithoutCharacters_areNotFiltered_data();
     void keysWithoutCharacters_areNotFiltered();
     void pastedText_isNotFiltered();
@@ -63,6 +65,7 @@ private:
         }
     }
 
+    QLocale m_locale; // the default locale before the test, which cleanup() sets again
     CountingBeeper* m_beeper = nullptr;
     QWidget* m_window = nullptr;
     StatisticsPanel* m_panel = nullptr;
@@ -70,6 +73,8 @@ private:
 
 void TestStatisticsPanel::init()
 {
+    // The design's filter, in which a comma is dropped, is the English one.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_beeper = new CountingBeeper;
     m_window = new QWidget;
     m_window->resize(800, 600);
@@ -80,6 +85,7 @@ void TestStatisticsPanel::init()
 
 void TestStatisticsPanel::cleanup()
 {
+    QLocale::setDefault(m_locale);
     delete m_window;
     delete m_beeper;
     m_window = nullptr;
@@ -97,9 +103,9 @@ void TestStatisticsPanel::controls_haveTheirFontsAndNames_data()
 
     QTest::newRow("Label10") << QStringLiteral("Label10") << true << 9.75 << true
                              << QStringLiteral("Number of Values");
-    // A result box's name carries its value, so that screen readers hear each new one.
+    // A result box is named by its caption; its value is its description.
     QTest::newRow("Label16") << QStringLiteral("Label16") << true << 12.0 << false
-                             << QStringLiteral("Number of Values: 0");
+                             << QStringLiteral("Number of Values");
     QTest::newRow("Label17") << QStringLiteral("Label17") << true << 9.75 << true
                              << QStringLiteral("Enter Number");
     QTest::newRow("Text5") << QStringLiteral("Text5") << false << 0.0 << false
@@ -263,6 +269,50 @@ void TestStatisticsPanel::typedCharacters_areFiltered()
     }
     QCOMPARE(entryBox()->text(), shown);
     QCOMPARE(labelText("Label16"), QStringLiteral("0"));
+}
+
+void TestStatisticsPanel::decimalComma_typesThePointWhereTheLocaleWritesOne_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("counted"); // the mean of two such entries: the value itself
+
+    const auto row = [](const char* name, const char* locale, const char* typed, const char* shown,
+                        const char* counted) {
+        QTest::newRow(name) << QString::fromUtf8(locale) << QString::fromUtf8(typed)
+                            << QString::fromUtf8(shown) << QString::fromUtf8(counted);
+    };
+    row("German comma", "de_DE", "2,5", "2.5", " 2.5");
+    row("French comma", "fr_FR", "2,5", "2.5", " 2.5");
+    row("German negative fraction", "de_DE", "-0,75", "-0.75", "-.75");
+    row("German point still a point", "de_DE", "2.5", "2.5", " 2.5");
+    row("French comma among filtered keys", "fr_FR", "1 2,a5", "12.5", " 12.5");
+    // A comma is a thousands mark in English, and in Swiss German, whose decimal mark is the
+    // point: there it is dropped, as the design's filter drops it.
+    row("American comma dropped", "en_US", "2,5", "25", " 25");
+    row("American point", "en_US", "2.5", "2.5", " 2.5");
+    row("Swiss German comma dropped", "de_CH", "1,250", "1250", " 1250");
+}
+
+void TestStatisticsPanel::decimalComma_typesThePointWhereTheLocaleWritesOne()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, counted);
+    QLocale::setDefault(QLocale(locale));
+
+    for (int entry = 0; entry < 2; ++entry) {
+        QTest::keyClicks(entryBox(), typed);
+        QCOMPARE(entryBox()->text(), shown);
+        QTest::keyClick(entryBox(), Qt::Key_Return);
+    }
+    click("Command7");
+
+    QCOMPARE(labelText("Label16"), QStringLiteral(" 2"));
+    QCOMPARE(labelText("Label19"), counted);
+    QCOMPARE(labelText("Label21"), QStringLiteral(" 0"));
 }
 
 void TestStatisticsPanel::keysWithoutCharacters_areNotFiltered_data()

@@ -35,6 +35,12 @@
 #   expect_program_end TEXT   waits until the program has ended and fails unless with status 0
 #   stop_program              ends the program's group and waits for it
 #
+# The window's answers watched by copywatch.py (at $copywatch_py) while something happens:
+#   watch_answers             starts the watcher, its verdict going to $work/answers, and waits
+#                             for its first answer
+#   wait_for_clock_changes N  waits until the watcher has seen the clock change N times more
+#   end_watching              stops the watcher and sets $answered to its exit status
+#
 # On a failure, describe_failure prints what the script's describe_test prints (if it defines
 # one), the dialogs shown when the session bus is running, a picture of the window when
 # $failure_picture is set, and the program's output.
@@ -48,6 +54,8 @@ export PYTHONDONTWRITEBYTECODE=1
 : "${accessible_py:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)/accessible.py}"
 program_folder=""
 program_group=""
+watcher=""
+answered=0
 window=""
 message_box=""
 session_bus=""
@@ -116,12 +124,23 @@ click() {
 }
 type_text() { xdotool type --delay 20 -- "$1"; }
 
+# Changes the working folder one name at a time, so that a folder deeper than the system can
+# name in one path is reached too.
+go_to_folder() {
+  local part parts
+  IFS=/ read -r -a parts <<<"$1"
+  if [ "${1:0:1}" = / ]; then cd / || return 1; fi
+  for part in "${parts[@]}"; do
+    if [ -n "$part" ]; then cd -- "$part" || return 1; fi
+  done
+}
+
 start_program() {
   local back=$PWD
-  if [ -n "$program_folder" ]; then cd "$program_folder" || fail "no folder $program_folder"; fi
+  if [ -n "$program_folder" ]; then go_to_folder "$program_folder" || fail "no folder $program_folder"; fi
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_in_own_group "${program:?}" "$@" >>"$work/program.log" 2>&1
   program_group=${process_groups[-1]}
-  cd "$back" || fail "no folder $back"
+  go_to_folder "$back" || fail "no folder $back"
   window=""
   wait_until "the main window of \"fiveinone${*:+ $*}\" is mapped" find_window
 }
@@ -162,6 +181,34 @@ stop_program() {
   kill -TERM -- "-$program_group" 2>/dev/null || true
   wait "$program_group" 2>/dev/null || true
   window=""
+}
+
+watch_answers() {
+  rm -f "$work/stop-watching" "$work/seen"
+  "$python" "${copywatch_py:?}" answers "$work/stop-watching" "$work/seen" \
+    >"$work/answers" 2>>"$work/watch.log" &
+  watcher=$!
+  wait_until "the watcher has the window's first answer" watcher_has_answered
+}
+watcher_has_answered() {
+  [ -s "$work/seen" ] && return 0
+  kill -0 "$watcher" 2>/dev/null || fail "the watcher ended before its first answer: $(cat "$work/answers")"
+  return 1
+}
+seen_clock_changes() {
+  local changes
+  read -r _ changes <"$work/seen" && echo "$changes"
+}
+clock_changes_reach() { (($(seen_clock_changes) >= $1)); }
+wait_for_clock_changes() {
+  local target=$(($(seen_clock_changes) + $1))
+  wait_until "the watcher sees the clock change $1 times more" clock_changes_reach "$target"
+}
+# shellcheck disable=SC2034 # read by the scripts that watch
+end_watching() {
+  touch "$work/stop-watching"
+  answered=0
+  wait "$watcher" || answered=$?
 }
 
 describe_failure() {

@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/longwork.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <ftw.h>
 #include <QAbstractItemView>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/wait.h>
 #include <unistd.h>
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
@@ -85,6 +87,37 @@ void removeTreeExactly(const QString& root)
 QByteArray exactPath(const QString& folder, const QByteArray& name)
 {
     return platform::encodeFileName(folder) + '/' + name;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    ::getrlimit(RLIMIT_FSIZE, &m_before);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_before;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_handler);
+}
+
+int killedWritingPast(rlim_t bytes, const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return 0;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 QStringList rowNames(const QAbstractItemView* view)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <sys/resource.h>
 
 class QAbstractItemView;
 class QWidget;
@@ -38,6 +40,26 @@ QByteArray readBytesExactly(const QByteArray& path);
 void removeTreeExactly(const QString& root);
 // The path of a name in a folder, as the bytes the system takes.
 QByteArray exactPath(const QString& folder, const QByteArray& name);
+
+// A limit on the size of any file this process writes, while the object lives: a write past it
+// fails with EFBIG rather than ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before = {};
+    void (*m_handler)(int) = nullptr;
+};
+
+// Runs `work` in a child process whose files may grow to `bytes` only: the system ends it
+// (SIGXFSZ) the moment it writes past them, as a crash or a kill ends a program in the middle of
+// writing. Returns the signal that ended the child; 0 when it ended by itself.
+int killedWritingPast(rlim_t bytes, const std::function<void()>& work);
 
 // The texts a list shows, top row first.
 QStringList rowTexts(const QAbstractItemView* view);

@@ -9,6 +9,7 @@ set(WMF_SOURCES
   wmfplayer.h wmfplayer.cpp wmfobjects.cpp wmfshapes.cpp wmftext.cpp wmfblits.cpp
   wmfwork.cpp
   wmfcharset.h wmfcharset.cpp
+  wmffaces.h wmffaces.cpp
   wmfsymbols.h wmfsymbols.cpp
   wmfembedded.cpp
   ../dib.h ../dib.cpp ../limits.h

@@ -7,7 +7,7 @@
 
 namespace pictures::wmf {
 
-Dib decodeDib(QByteArrayView bytes, ColorTable table, qint64 largestPixels)
+Dib decodeDib(QByteArrayView bytes, ColorTable table, qint64 largestPixels, OneBit oneBit)
 {
     dib::Parsed parsed = dib::parseHeader(bytes, table);
     if (parsed.outcome != dib::Parsed::Outcome::Read) {
@@ -15,6 +15,10 @@ Dib decodeDib(QByteArrayView bytes, ColorTable table, qint64 largestPixels)
     }
     dib::Format& format = parsed.format;
     format.hasAlpha = false; // drawn opaque, as the format's players draw them
+    const bool bits = oneBit == OneBit::Bits && format.bitsPerPixel == 1;
+    if (bits) {
+        format.palette = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    }
     const qint64 pixelBytes = dib::pixelBytes(format);
     const qint64 pixelCount = qint64(format.width) * format.height;
     if (pixelCount > largestPixels || pixelCount > largestImagePixels || pixelBytes < 0 ||
@@ -32,13 +36,12 @@ Dib decodeDib(QByteArrayView bytes, ColorTable table, qint64 largestPixels)
         dib::decodeRow(format, pixels + sourceRow * format.rowStride,
                        reinterpret_cast<QRgb*>(image.scanLine(y)));
     }
-    return {image, !format.topDown};
+    return {image, !format.topDown, bits};
 }
 
-QImage decodeBitmap16(QByteArrayView bytes, qint64 largestPixels)
+QImage decodeBitmap16(QByteArrayView bytes, qint64 largestPixels, qsizetype pixelsFrom)
 {
-    constexpr qsizetype headerBytes = 10;
-    if (bytes.size() < headerBytes) {
+    if (pixelsFrom < bitmap16HeaderBytes || bytes.size() < pixelsFrom) {
         return {};
     }
     const char* data = bytes.data();
@@ -51,14 +54,14 @@ QImage decodeBitmap16(QByteArrayView bytes, qint64 largestPixels)
     if (width <= 0 || height <= 0 || width * height > largestPixels ||
         width * height > largestImagePixels || planes != 1 ||
         (bits != 1 && bits != 24 && bits != 32) || stride < (width * bits + 7) / 8 ||
-        stride * height > bytes.size() - headerBytes) {
+        stride * height > bytes.size() - pixelsFrom) {
         return {};
     }
     QImage image(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull()) {
         return {};
     }
-    const auto* pixels = reinterpret_cast<const uchar*>(data) + headerBytes;
+    const auto* pixels = reinterpret_cast<const uchar*>(data) + pixelsFrom;
     for (qint64 y = 0; y < height; ++y) {
         const uchar* row = pixels + y * stride;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/wmf/wmfplayer.h"
 
+#include <algorithm>
+
 namespace pictures::wmf {
 
 namespace {
@@ -109,7 +111,7 @@ void Player::patBlt(const QRectF& logical, quint32 rop)
             }
         }
     }
-    const QRectF rect = logical.normalized();
+    const QRectF rect = atLeastOnePixel(logical.normalized());
     if (!charge(pixelsWork(m_transform.mapRect(rect), table == 0x00 || table == 0xFF))) {
         return;
     }
@@ -133,9 +135,18 @@ void Player::patBlt(const QRectF& logical, quint32 rop)
     }
 }
 
+QRect Player::pixelsBetween(QPointF from, QPointF to)
+{
+    const int left = qRound(std::min(from.x(), to.x()));
+    const int top = qRound(std::min(from.y(), to.y()));
+    return {left, top, std::max(1, qRound(std::max(from.x(), to.x())) - left),
+            std::max(1, qRound(std::max(from.y(), to.y())) - top)};
+}
+
 // Draws the source part of a bitmap over the destination in logical units, mirrored where the
 // signs of the two sizes differ. Stretch-DIB counts a bottom-up bitmap's source rows from its
-// bottom row; the blits count from the top.
+// bottom row; the blits count from the top. The bitmap covers the target pixels between its
+// destination's mapped corners.
 void Player::drawDib(const Dib& bitmap, QRect source, QRect destination, quint32 rop,
                      bool sourceFromBottom)
 {
@@ -148,25 +159,31 @@ void Player::drawDib(const Dib& bitmap, QRect source, QRect destination, quint32
         return;
     }
     m_bitmapPixelsLeft -= pixels;
-    const bool mirrorX = (source.width() < 0) != (destination.width() < 0);
-    const bool mirrorY = (source.height() < 0) != (destination.height() < 0);
     QRectF sourceRect = QRectF(source).normalized();
     if (sourceFromBottom && bitmap.bottomUp) {
         sourceRect.moveTop(image.height() - sourceRect.bottom());
     }
     sourceRect = sourceRect.intersected(QRectF(image.rect()));
-    const QRectF destinationRect = QRectF(destination).normalized();
-    if (sourceRect.isEmpty() || destinationRect.isEmpty() ||
-        !charge(pixelsWork(m_transform.mapRect(destinationRect), false))) {
+    if (sourceRect.isEmpty() || destination.width() == 0 || destination.height() == 0) {
         return;
     }
+    const QPointF from = m_transform.map(QPointF(destination.x(), destination.y()));
+    const QPointF to = m_transform.map(QPointF(double(destination.x()) + destination.width(),
+                                               double(destination.y()) + destination.height()));
+    const QRect target = pixelsBetween(from, to);
+    if (!charge(pixelsWork(QRectF(target), false))) {
+        return;
+    }
+    const bool mirrorX = (source.width() < 0) != (to.x() < from.x());
+    const bool mirrorY = (source.height() < 0) != (to.y() < from.y());
     if (mirrorX || mirrorY) {
         image = image.copy(sourceRect.toAlignedRect()).mirrored(mirrorX, mirrorY);
         sourceRect = QRectF(image.rect());
     }
+    useDeviceSpace();
     setComposition(compositionForRop3(rop));
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, m_state.smoothStretch);
-    m_painter.drawImage(destinationRect, image, sourceRect);
+    m_painter.drawImage(QRectF(target), image, sourceRect);
 }
 
 } // namespace pictures::wmf

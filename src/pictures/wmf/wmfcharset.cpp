@@ -7,29 +7,6 @@ namespace pictures::wmf {
 
 namespace {
 
-// The character sets, numbered as the format numbers them.
-enum CharSet : quint8
-{
-    AnsiCharSet = 0,
-    DefaultCharSet = 1,
-    SymbolCharSet = 2,
-    MacCharSet = 77,
-    ShiftJisCharSet = 128,
-    HangulCharSet = 129,
-    GbCharSet = 134,
-    Big5CharSet = 136,
-    GreekCharSet = 161,
-    TurkishCharSet = 162,
-    VietnameseCharSet = 163,
-    HebrewCharSet = 177,
-    ArabicCharSet = 178,
-    BalticCharSet = 186,
-    RussianCharSet = 204,
-    ThaiCharSet = 222,
-    EasternEuropeCharSet = 238,
-    OemCharSet = 255,
-};
-
 // The code page of each set, by the names Qt's converters know it by, the preferred first.
 struct CodePage
 {
@@ -59,6 +36,12 @@ QChar westernCharacter(uchar byte)
 {
     return byte >= 0x80 && byte < 0xA0 ? QChar(westernHighCharacters[byte - 0x80])
                                        : QChar(char16_t(byte));
+}
+
+// The bytes that Windows' Western code page leaves undefined.
+bool undefinedInWestern(uchar byte)
+{
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
 bool isLeadByte(quint8 charSet, uchar byte)
@@ -168,6 +151,22 @@ QStringDecoder* TextDecoder::decoderFor(quint8 charSet)
         found = m_decoders.emplace(charSet, std::move(made)).first;
     }
     return found->second.isValid() ? &found->second : nullptr;
+}
+
+quint8 charSetForText(quint8 declared, quint8 implied, QByteArrayView bytes)
+{
+    if (implied == 0 || (declared != DefaultCharSet && declared != AnsiCharSet)) {
+        return declared;
+    }
+    if (declared == DefaultCharSet) {
+        return implied;
+    }
+    for (const char byte : bytes) {
+        if (undefinedInWestern(uchar(byte))) {
+            return implied;
+        }
+    }
+    return declared;
 }
 
 bool shapedAsWhole(quint8 charSet)

@@ -13,6 +13,29 @@
 
 namespace pictures::wmf {
 
+// The character sets, numbered as the format numbers them.
+enum CharSet : quint8
+{
+    AnsiCharSet = 0,
+    DefaultCharSet = 1,
+    SymbolCharSet = 2,
+    MacCharSet = 77,
+    ShiftJisCharSet = 128,
+    HangulCharSet = 129,
+    GbCharSet = 134,
+    Big5CharSet = 136,
+    GreekCharSet = 161,
+    TurkishCharSet = 162,
+    VietnameseCharSet = 163,
+    HebrewCharSet = 177,
+    ArabicCharSet = 178,
+    BalticCharSet = 186,
+    RussianCharSet = 204,
+    ThaiCharSet = 222,
+    EasternEuropeCharSet = 238,
+    OemCharSet = 255,
+};
+
 // Text decoded from a record's bytes, with the bytes each character came from, so that what the
 // record gives per byte (the spacing of its characters) can be given per character.
 struct DecodedText
@@ -43,6 +66,11 @@ private:
 
     std::map<quint8, QStringDecoder> m_decoders; // made on first use; invalid where Qt has none
 };
+
+// The set a text is decoded in: the one its font declares, but for a font that declares the
+// default set, or the Western one while the bytes can't be Western text, in a face that implies
+// a set of its own (`implied`, 0 for none): the file's writer then left the set to the face.
+quint8 charSetForText(quint8 declared, quint8 implied, QByteArrayView bytes);
 
 // Whether a set's text is shaped as a whole (right-to-left and combining scripts), so that its
 // characters can't be placed one by one.

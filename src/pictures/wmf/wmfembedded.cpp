@@ -182,7 +182,9 @@ void Player::drawEmbeddedBitmaps()
             source.moveTop(image.height() - source.bottom());
         }
         source = source.intersected(QRectF(image.rect()));
-        const QRectF destination = fit.mapRect(inclusiveRect(bytes, 8));
+        const QRectF bitmapBounds = inclusiveRect(bytes, 8);
+        const QRectF destination(
+            pixelsBetween(fit.map(bitmapBounds.topLeft()), fit.map(bitmapBounds.bottomRight())));
         if (source.isEmpty() || !destination.intersects(QRectF(m_targetPixels))) {
             continue;
         }

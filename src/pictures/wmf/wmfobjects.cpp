@@ -48,9 +48,11 @@ void Player::playState(const Record& record)
     case SetBackgroundColor:
         m_state.backgroundColor = colorAt(record, 0);
         m_backgroundDirty = true;
+        m_brushDirty = m_brushDirty || m_state.brush.monochrome;
         break;
     case SetTextColor:
         m_state.textColor = colorAt(record, 0);
+        m_brushDirty = m_brushDirty || m_state.brush.monochrome;
         break;
     case SetTextAlign:
         m_state.textAlign = record.uint16At(0);
@@ -213,31 +215,45 @@ void Player::createObject(const Record& record)
         m_objects.add(readFont(record));
         break;
     case DibCreatePatternBrush: {
-        BrushObject brush;
+        // A pattern brush (rather than a DIB pattern brush) takes a one-bit bitmap as a
+        // monochrome pattern, and its colour table as colours whatever the record says.
+        const bool patternStyle = record.uint16At(0) == BrushPattern;
         const Dib pattern =
             decodeDib(record.bytesFrom(2),
-                      record.uint16At(1) == 1 ? ColorTable::PaletteIndexes : ColorTable::Colors,
-                      std::min(patternPixelLimit, m_bitmapPixelsLeft));
-        if (!pattern.image.isNull()) {
-            brush.style = BrushPattern;
-            brush.pattern = pattern.image;
-            m_bitmapPixelsLeft -= qint64(pattern.image.width()) * pattern.image.height();
-        } else {
-            brush.color = Qt::gray;
-        }
-        m_objects.add(brush);
+                      !patternStyle && record.uint16At(1) == 1 ? ColorTable::PaletteIndexes
+                                                               : ColorTable::Colors,
+                      std::min(patternPixelLimit, m_bitmapPixelsLeft),
+                      patternStyle ? OneBit::Bits : OneBit::Colors);
+        m_objects.add(patternBrush(pattern.image, pattern.bits));
         break;
     }
     case CreatePatternBrush: {
-        BrushObject brush; // the old device-dependent bitmaps are drawn as a mid grey
-        brush.color = Qt::gray;
-        m_objects.add(brush);
+        // The old bitmap, then fields of no use here, then its pixels. Those of one bit are a
+        // monochrome pattern; those of a device palette are drawn as a mid grey.
+        constexpr qsizetype pixelsFrom = 32;
+        const QImage pattern = decodeBitmap16(
+            record.bytesFrom(0), std::min(patternPixelLimit, m_bitmapPixelsLeft), pixelsFrom);
+        m_objects.add(patternBrush(pattern, record.byteAt(9) == 1));
         break;
     }
     default:
         m_objects.add(PlaceholderObject());
         break;
     }
+}
+
+BrushObject Player::patternBrush(const QImage& pattern, bool monochrome)
+{
+    BrushObject brush;
+    if (pattern.isNull()) {
+        brush.color = Qt::gray;
+        return brush;
+    }
+    brush.style = BrushPattern;
+    brush.pattern = pattern;
+    brush.monochrome = monochrome;
+    m_bitmapPixelsLeft -= qint64(pattern.width()) * pattern.height();
+    return brush;
 }
 
 void Player::selectObject(int index)

@@ -197,6 +197,25 @@ QRect Player::toDevicePixels(const QRectF& logical) const
                  QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));
 }
 
+QRectF Player::atLeastOnePixel(const QRectF& logical) const
+{
+    const QRectF device = m_transform.mapRect(logical);
+    if (logical.width() == 0 || logical.height() == 0 ||
+        (device.width() >= 1 && device.height() >= 1)) {
+        return logical;
+    }
+    QRectF widened = device;
+    if (device.width() < 1) {
+        widened.setLeft(std::round(device.center().x() - 0.5));
+        widened.setWidth(1);
+    }
+    if (device.height() < 1) {
+        widened.setTop(std::round(device.center().y() - 0.5));
+        widened.setHeight(1);
+    }
+    return m_transform.inverted().mapRect(widened);
+}
+
 void Player::fixFrame()
 {
     m_frameFixed = true;
@@ -269,6 +288,9 @@ bool Player::prepareToDraw()
         m_penDirty = false;
     }
     if (m_brushDirty) {
+        if (m_state.brush.monochrome && !tintPattern()) {
+            return false;
+        }
         m_painter.setBrush(makeBrush());
         m_brushDirty = false;
     }
@@ -353,6 +375,31 @@ QPen Player::makePen() const
     return result;
 }
 
+bool Player::tintPattern()
+{
+    const QImage& pattern = m_state.brush.pattern;
+    const QRgb text = m_state.textColor.rgb();
+    const QRgb background = m_state.backgroundColor.rgb();
+    if (pattern.cacheKey() == m_tintedFrom && m_tintedColors[0] == text &&
+        m_tintedColors[1] == background) {
+        return true;
+    }
+    if (!charge(tintWork(pattern))) {
+        return false;
+    }
+    m_tintedPattern = pattern.copy();
+    for (int y = 0; y < m_tintedPattern.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(m_tintedPattern.scanLine(y));
+        for (int x = 0; x < m_tintedPattern.width(); ++x) {
+            pixels[x] = qGray(pixels[x]) < 128 ? text : background;
+        }
+    }
+    m_tintedFrom = pattern.cacheKey();
+    m_tintedColors[0] = text;
+    m_tintedColors[1] = background;
+    return true;
+}
+
 QBrush Player::makeBrush() const
 {
     const BrushObject& brush = m_state.brush;
@@ -363,7 +410,7 @@ QBrush Player::makeBrush() const
         return QBrush(brush.color, hatchStyle(brush.hatch));
     case BrushPattern: {
         // A pattern repeats in device pixels, whatever the mapping.
-        QBrush result(brush.pattern);
+        QBrush result(brush.monochrome ? m_tintedPattern : brush.pattern);
         result.setTransform(
             QTransform::fromScale(1.0 / m_transform.m11(), 1.0 / m_transform.m22()));
         return result;

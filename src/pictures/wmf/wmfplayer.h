@@ -66,6 +66,8 @@ private:
     void setWindowExtent(const Record& record);
     void scaleExtent(const Record& record, QPoint& extent);
     void createObject(const Record& record);
+    // A brush of the pattern, charged to the bitmap budget; a grey one when there is none.
+    BrushObject patternBrush(const QImage& pattern, bool monochrome);
     void selectObject(int index);
     void saveState();
     void restoreState(int which);
@@ -79,6 +81,10 @@ private:
     void drawPixel(const Record& record);
     static Dib decodeBlitBitmap(const Record& record, qsizetype first, qint64 largestPixels);
     void patBlt(const QRectF& logical, quint32 rop);
+    // The target pixels between two corners in target pixels, each rounded, at least one pixel
+    // each way: bitmaps that share an edge share it on the device too, so no seam opens between
+    // them, as it can when Qt rounds a stretched image's place and size on their own.
+    static QRect pixelsBetween(QPointF from, QPointF to);
     void drawDib(const Dib& bitmap, QRect source, QRect destination, quint32 rop,
                  bool sourceFromBottom);
 
@@ -99,8 +105,15 @@ private:
     void useDeviceSpace();
     void setComposition(QPainter::CompositionMode mode);
     QPen makePen() const;
+    // Paints the selected monochrome pattern in the text and background colours, unless it is
+    // painted in them already; false when the budget can't pay for it.
+    bool tintPattern();
     QBrush makeBrush() const;
     QRect toDevicePixels(const QRectF& logical) const;
+    // The logical rectangle widened, where it maps to less than a target pixel across, to cover
+    // the whole pixel about its middle: hairline rules stay when the picture is drawn small.
+    // An empty one stays empty.
+    QRectF atLeastOnePixel(const QRectF& logical) const;
     bool readPoints(const Record& record, qsizetype first, qint64 count);
     void markAllDirty();
 
@@ -120,6 +133,8 @@ private:
     double pointsWork(qsizetype first, qsizetype count, bool filled, bool closed) const;
     // Covering deviceArea, in target pixels, in one colour drawn over or otherwise.
     double pixelsWork(const QRectF& deviceArea, bool solid) const;
+    // Painting a monochrome pattern in two colours.
+    static double tintWork(const QImage& pattern);
 
     QPainter& m_painter;
     QRectF m_target;
@@ -148,6 +163,10 @@ private:
     qint64 m_workLeft = workBudget;
     QString m_stopped;
     QPolygon m_points; // reused between records to spare allocations
+    // The selected monochrome pattern painted in colours, and what it was painted from.
+    QImage m_tintedPattern;
+    qint64 m_tintedFrom = 0; // the pattern's cache key
+    QRgb m_tintedColors[2] = {};
     TextDecoder m_textDecoder;
     bool m_drawnAnything = false; // a drawing record was played
     QByteArray m_embedded;        // the enhanced metafile in the comments, as far as it came

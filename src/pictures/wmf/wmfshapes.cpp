@@ -88,7 +88,8 @@ void Player::drawRect(const Record& record)
     }
     switch (record.function()) {
     case Rectangle:
-        m_painter.drawRect(rect);
+        // An outline shows however thin the rectangle; a fill alone is a rule kept visible.
+        m_painter.drawRect(m_painter.pen().style() == Qt::NoPen ? atLeastOnePixel(rect) : rect);
         break;
     case Ellipse:
         m_painter.drawEllipse(rect);

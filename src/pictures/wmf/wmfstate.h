@@ -62,6 +62,9 @@ struct BrushObject
     QColor color = Qt::white;
     quint16 hatch = 0;
     QImage pattern; // BrushPattern only
+    // A monochrome pattern, its black pixels (0 bits) painted in the text colour and its white
+    // ones in the background colour of the moment it is drawn with.
+    bool monochrome = false;
 };
 
 struct FontObject
@@ -69,7 +72,12 @@ struct FontObject
     int height = 0;     // logical units; negative: the characters' height, positive: the cell's
     int width = 0;      // logical units, the characters' average width; 0: the face's own
     int escapement = 0; // tenths of a degree, counter-clockwise
-    quint8 charSet = 0; // the code page its text is in
+    quint8 charSet = 0; // the code page its text is in, as the file declares it
+    quint8 impliedCharSet = 0; // the set its face implies, where the file leaves it open; or 0
+    // How far the cell of the face asked for reaches above and below the baseline, per em;
+    // 0 where that is not known, and the face drawn in stands for it.
+    double ascent = 0;
+    double descent = 0;
     SymbolSet symbols = SymbolSet::None;
     QFont font; // faces, weight and styles; the pixel size and stretch are set when drawing
 };

@@ -14,6 +14,7 @@ enum class SymbolSet
     Wingdings,
     Wingdings2,
     Wingdings3,
+    Webdings,
     MtExtra,
 };
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictures/wmf/wmffaces.h"
 #include "pictures/wmf/wmfplayer.h"
 
 #include <algorithm>
@@ -92,15 +93,23 @@ FontObject Player::readFont(const Record& record)
         std::min<qsizetype>(32, std::max<qsizetype>(0, record.byteCount() - 18)));
     const qsizetype end = faceBytes.indexOf('\0');
     faceBytes = end < 0 ? faceBytes : faceBytes.first(end);
+    if (const std::optional<KnownFace> known = knownFace(faceBytes, m_textDecoder)) {
+        if (font.charSet == DefaultCharSet || font.charSet == AnsiCharSet) {
+            font.impliedCharSet = known->charSet;
+        }
+        font.ascent = known->ascent;
+        font.descent = known->descent;
+    }
+    const quint8 faceCharSet = font.impliedCharSet != 0 ? font.impliedCharSet : font.charSet;
     const QString face =
-        m_textDecoder.decode(faceBytes, font.charSet, SymbolSet::None).text.trimmed();
+        m_textDecoder.decode(faceBytes, faceCharSet, SymbolSet::None).text.trimmed();
     font.symbols = symbolSetForFace(face);
     // Symbols are drawn as Unicode characters, so not in the symbol face itself, whose own
     // encoding (where it is installed at all) does not hold them: mathematical ones in a
     // serif face like the one they are set beside, pictures in the common sans face, which
     // has the most of them.
     const QStringList faces =
-        font.symbols == SymbolSet::None ? facesFor(face, font.charSet)
+        font.symbols == SymbolSet::None ? facesFor(face, faceCharSet)
         : font.symbols == SymbolSet::Symbol || font.symbols == SymbolSet::MtExtra
             ? QStringList{QStringLiteral("Times New Roman"), QStringLiteral("serif")}
             : QStringList{QStringLiteral("sans-serif")};
@@ -118,11 +127,15 @@ QFont Player::deviceFont(double& pixelSize) const
     QFont result = font.font;
     if (font.height > 0 && size >= 1) {
         // A positive height is the character cell's; the font's size is the cell less its
-        // internal leading.
-        result.setPixelSize(int(std::round(size)));
-        const double cell = QFontMetricsF(result).height();
-        if (cell > 0) {
-            size = size * size / cell;
+        // internal leading, the leading of the face asked for where it is known.
+        if (font.ascent > 0) {
+            size /= font.ascent + font.descent;
+        } else {
+            result.setPixelSize(int(std::round(size)));
+            const double cell = QFontMetricsF(result).height();
+            if (cell > 0) {
+                size = size * size / cell;
+            }
         }
     }
     pixelSize = std::round(size);
@@ -197,9 +210,11 @@ void Player::drawText(QPoint reference, QByteArrayView bytes, std::optional<QRec
         font.setStretch(int(std::round(stretch * 100)));
     }
     const QFontMetricsF metrics(font);
-    const DecodedText decoded = m_textDecoder.decode(
-        bytes, logicalFont.charSet, logicalFont.symbols,
-        [&metrics](char32_t character) { return metrics.inFontUcs4(uint(character)); });
+    const quint8 charSet = charSetForText(logicalFont.charSet, logicalFont.impliedCharSet, bytes);
+    const DecodedText decoded =
+        m_textDecoder.decode(bytes, charSet, logicalFont.symbols, [&metrics](char32_t character) {
+            return metrics.inFontUcs4(uint(character));
+        });
     if (decoded.text.isEmpty()) {
         return;
     }
@@ -234,10 +249,15 @@ void Player::drawText(QPoint reference, QByteArrayView bytes, std::optional<QRec
     default:
         break;
     }
-    double y = metrics.ascent();
+    // Text set by its top or bottom keeps the place the face asked for gives it, where that
+    // face's cell is known: a face standing in for it may reach further.
+    const bool cellKnown = logicalFont.ascent > 0;
+    const double ascent = cellKnown ? logicalFont.ascent * pixelSize : metrics.ascent();
+    const double descent = cellKnown ? logicalFont.descent * pixelSize : metrics.descent();
+    double y = ascent;
     switch (m_state.textAlign & verticalAlignMask) {
     case alignBottom:
-        y = -metrics.descent();
+        y = -descent;
         break;
     case alignBaseline:
         y = 0;
@@ -271,10 +291,9 @@ void Player::drawText(QPoint reference, QByteArrayView bytes, std::optional<QRec
         }
     };
     if (turned && m_state.opaqueBackground) {
-        m_painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()),
-                           m_state.backgroundColor);
+        m_painter.fillRect(QRectF(x, y - ascent, width, ascent + descent), m_state.backgroundColor);
     }
-    if (advances.empty() || decoded.pieces.size() == 1 || shapedAsWhole(logicalFont.charSet)) {
+    if (advances.empty() || decoded.pieces.size() == 1 || shapedAsWhole(charSet)) {
         drawRun(x, decoded.text);
     } else {
         qsizetype textStart = 0;

@@ -23,6 +23,7 @@ constexpr double linePixelWork = 10;   // a pixel of a thin line
 constexpr double pointWork = 10;       // a point read and mapped
 constexpr double clipRectWork = 5;     // a clip region's rectangle in a region operation
 constexpr double clipSetWork = 250;    // a clip region's rectangle handed to the painter
+constexpr double tintPixelWork = 2;    // a pixel of a monochrome pattern painted in a colour
 
 QString tooMuchWork()
 {
@@ -92,6 +93,11 @@ double Player::pixelsWork(const QRectF& deviceArea, bool solid) const
         work += m_state.clip->rectCount() * clipRectWork;
     }
     return work;
+}
+
+double Player::tintWork(const QImage& pattern)
+{
+    return double(pattern.width()) * pattern.height() * tintPixelWork;
 }
 
 double Player::fillWork(const QRectF& deviceBounds, double edgeRows) const
