@@ -7,6 +7,8 @@
 #include "pictures/giffile.h"
 
 #include "pictures/limits.h"
+#include "pictures/reasons.h"
+#include "pictures/sampling.h"
 #include "platform/failure.h"
 #include "platform/workcontrol.h"
 
@@ -97,39 +99,22 @@ struct GifCloser
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
-GifRead refused(const QString& reason)
-{
-    return {QImage(), reason};
-}
-
-QString cancelled()
-{
-    return QCoreApplication::translate("pictures", "The drawing was cancelled.");
-}
-
-QString notEnoughMemory()
-{
-    return QCoreApplication::translate("pictures",
-                                       "There is not enough memory to show the picture.");
-}
-
 // Why the file was refused when reading stopped before its frame's pixels began; gifError is
 // giflib's code, which tells a file cut short from a damaged one only at some places.
 QString refusalBeforePixels(const Reading& reading, int gifError)
 {
     if (reading.cancelled)
-        return cancelled();
+        return reasons::cancelled();
     if (reading.overBudget)
         return QCoreApplication::translate(
             "pictures", "The GIF file takes longer to read than a picture is allowed.");
     if (!reading.readError.isEmpty())
-        return QCoreApplication::translate("pictures", "The file could not be read: %1")
-            .arg(platform::asSentence(reading.readError));
+        return reasons::notRead(platform::asSentence(reading.readError));
     if (reading.endReached)
         return QCoreApplication::translate(
             "pictures", "The GIF file is cut short: it ends before the pixels of its picture.");
     if (gifError == D_GIF_ERR_NOT_ENOUGH_MEM)
-        return notEnoughMemory();
+        return reasons::notEnoughMemory();
     return QCoreApplication::translate(
         "pictures", "The GIF file is damaged: it holds no picture that can be read.");
 }
@@ -227,28 +212,14 @@ QRgb backgroundOf(const GifFileType& gif, const Layout& layout, int transparentI
     return paletteOf(gif.SColorMap, -1)[size_t(gif.SBackGroundColor & 0xff)];
 }
 
-// The canvas positions sampled for each of `count` places spread over `length` pixels: the
-// centre of each place.
-std::vector<int> samplePositions(int length, int count)
+// How many pixels of the canvas are kept: as every sampling reader keeps, but the box itself
+// where twice it would pass the largest image.
+QSize canvasSampleFor(const QSize& canvas, const QSize& boxSize)
 {
-    std::vector<int> positions(static_cast<size_t>(count));
-    for (int index = 0; index < count; ++index)
-        positions[size_t(index)] = int((qint64(2 * index + 1) * length) / (2 * qint64(count)));
-    return positions;
-}
-
-// How many pixels of the canvas are kept: at most twice the box each way, as the BMP reader
-// keeps, so that the stretch to the box smooths what it shrinks; the box itself where that
-// would pass the largest image.
-QSize sampledSizeFor(const QSize& canvas, const QSize& boxSize)
-{
-    const auto sampled = [&canvas, &boxSize](qint64 factor) {
-        return QSize(
-            int(std::min<qint64>(canvas.width(), factor * std::max(1, boxSize.width()))),
-            int(std::min<qint64>(canvas.height(), factor * std::max(1, boxSize.height()))));
-    };
-    const QSize twice = sampled(2);
-    return qint64(twice.width()) * twice.height() <= largestImagePixels ? twice : sampled(1);
+    const QSize twice = sampledSizeFor(canvas, boxSize);
+    if (qint64(twice.width()) * twice.height() <= largestImagePixels)
+        return twice;
+    return canvas.boundedTo(boxSize.expandedTo(QSize(1, 1)));
 }
 
 // The sampled image of the canvas, into which the frame's lines are drawn as they come.
@@ -262,8 +233,7 @@ public:
         if (m_image.isNull())
             return;
         m_image.fill(background);
-        const std::vector<int> columns =
-            samplePositions(layout.canvas.width(), sampledSize.width());
+        const QList<int> columns = samplePositions(layout.canvas.width(), sampledSize.width());
         const int left = layout.frame.left();
         const auto first = std::lower_bound(columns.begin(), columns.end(), left);
         const auto end = std::lower_bound(first, columns.end(), left + layout.frame.width());
@@ -299,7 +269,7 @@ public:
 
 private:
     QImage m_image;
-    std::vector<int> m_rows;         // the canvas row of each sampled row
+    QList<int> m_rows;               // the canvas row of each sampled row
     std::vector<int> m_frameColumns; // the frame's column of each sampled column inside it
     int m_firstColumn = 0;           // the first sampled column inside the frame
 };
@@ -379,56 +349,57 @@ bool isGif(const QByteArray& head)
     return head.startsWith("GIF87a") || head.startsWith("GIF89a");
 }
 
-GifRead readGifForBox(QFile& file, const QSize& boxSize, platform::WorkControl* control)
+Picture readGifForBox(QFile& file, const QSize& boxSize, platform::WorkControl* control)
 {
     if (!file.seek(0))
-        return refused(platform::asSentence(file.errorString()));
+        return refusedPicture(reasons::notRead(platform::asSentence(file.errorString())));
     Reading reading;
     reading.file = &file;
     reading.control = control;
     int openError = 0;
     const GifHandle gif(DGifOpen(&reading, readFromFile, &openError));
     if (!gif)
-        return refused(refusalBeforePixels(reading, openError));
+        return refusedPicture(refusalBeforePixels(reading, openError));
     int transparentIndex = -1;
     switch (readUpToFrame(gif.get(), transparentIndex)) {
     case Records::Failed:
-        return refused(refusalBeforePixels(reading, gif->Error));
+        return refusedPicture(refusalBeforePixels(reading, gif->Error));
     case Records::NoFrame:
-        return refused(QCoreApplication::translate("pictures", "The GIF file holds no picture."));
+        return refusedPicture(
+            QCoreApplication::translate("pictures", "The GIF file holds no picture."));
     case Records::FrameFound:
         break;
     }
 
     const Layout layout = layoutOf(*gif);
     if (layout.canvas.isEmpty())
-        return refused(QCoreApplication::translate(
+        return refusedPicture(QCoreApplication::translate(
             "pictures", "The GIF file is damaged: its picture has no pixels."));
     const Palette palette =
         paletteOf(gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap, transparentIndex);
-    const QSize sampledSize = sampledSizeFor(layout.canvas, boxSize);
+    const QSize sampledSize = canvasSampleFor(layout.canvas, boxSize);
     if (qint64(sampledSize.width()) * sampledSize.height() > largestImagePixels)
-        return refused(
+        return refusedPicture(
             QCoreApplication::translate("pictures", "The picture box is too large: %1 × %2 pixels.")
                 .arg(boxSize.width())
                 .arg(boxSize.height()));
     SampledCanvas canvas(layout, sampledSize, transparentIndex >= 0,
                          backgroundOf(*gif, layout, transparentIndex));
     if (canvas.isNull())
-        return refused(notEnoughMemory());
+        return refusedPicture(reasons::notEnoughMemory());
 
     if (!frameShows(layout))
-        return {canvas.image(), QString()};
+        return {canvas.image(), std::nullopt};
     const qint64 pixelsStart = reading.bytesRead;
     const int decoded =
         drawFrame(gif.get(), layout, palette, transparentIndex >= 0, canvas, reading);
     if (reading.cancelled)
-        return refused(cancelled());
+        return refusedPicture(reasons::cancelled());
     // A file damaged or cut short shows what it holds once its pixels have begun: the size of
     // their first block and a byte of it.
     if (decoded == 0 && !reading.overBudget && reading.bytesRead < pixelsStart + 2)
-        return refused(refusalBeforePixels(reading, gif->Error));
-    return {canvas.image(), QString()};
+        return refusedPicture(refusalBeforePixels(reading, gif->Error));
+    return {canvas.image(), std::nullopt};
 }
 
 } // namespace pictures

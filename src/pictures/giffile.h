@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pictures/pictures.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QImage>
 #include <QSize>
-#include <QString>
 
 namespace platform {
 class WorkControl;
 }
 
 namespace pictures {
-
-// How reading a GIF file ended: the picture, or why it was refused (a sentence).
-struct GifRead
-{
-    QImage image; // null when refused
-    QString error;
-};
 
 // Whether the file's first bytes are a GIF file's signature (GIF87a or GIF89a).
 bool isGif(const QByteArray& head);
@@ -30,6 +23,6 @@ bool isGif(const QByteArray& head);
 // budget of work between lines: a picture over it, or one that is damaged or cut short once
 // its pixels have begun, is drawn as far as it got. With a control, reports progress and
 // stops when it is cancelled (the picture is then refused). The file must be open for reading.
-GifRead readGifForBox(QFile& file, const QSize& boxSize, platform::WorkControl* control);
+Picture readGifForBox(QFile& file, const QSize& boxSize, platform::WorkControl* control);
 
 } // namespace pictures

@@ -76,12 +76,6 @@ Picture readJpeg(QFile& file, const QSize& boxSize, platform::WorkControl* contr
     return picture;
 }
 
-Picture readGif(QFile& file, const QSize& boxSize, platform::WorkControl* control)
-{
-    const GifRead read = readGifForBox(file, boxSize, control);
-    return read.image.isNull() ? refusedPicture(read.error) : stretchedToBox(read.image, boxSize);
-}
-
 Picture readPicture(const QString& path, const QSize& boxSize, platform::WorkControl* control)
 {
     if (boxSize.isEmpty())
@@ -101,7 +95,7 @@ Picture readPicture(const QString& path, const QSize& boxSize, platform::WorkCon
     if (isJpeg(head))
         return readJpeg(file, boxSize, control);
     if (isGif(head))
-        return readGif(file, boxSize, control);
+        return stretchedToBox(readGifForBox(file, boxSize, control), boxSize);
     if (isPng(head))
         return stretchedToBox(readPng(file, 0), boxSize);
     if (isIcon(head))
