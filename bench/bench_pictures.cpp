@@ -54,43 +54,15 @@ QByteArray gifOf(const QSize& size)
 {
     // Bands of colour with short runs and noise: compresses about as well as a drawing.
     QRandomGenerator noise(7);
-    const auto pixel = [&](int x, int y) {
+    const auto pixel = [&](qint64 at) {
+        const int x = int(at % size.width());
+        const int y = int(at / size.width());
         const int band = ((x / 37) + (y / 23)) & 0xff;
         return noise.bounded(8) == 0 ? int(noise.bounded(256)) : band;
     };
-
-    gifwriter::CodePacker codes;
-    constexpr int clearCode = 256;
-    constexpr int endCode = 257;
-    std::vector<qint16> table(4096 * 256, -1); // (prefix code, next byte) -> code
-    int nextCode = endCode + 1;
-    codes.put(clearCode);
-    int prefix = pixel(0, 0);
-    for (qint64 at = 1; at < qint64(size.width()) * size.height(); ++at) {
-        const int value = pixel(int(at % size.width()), int(at / size.width()));
-        qint16& entry = table[size_t(prefix) * 256 + size_t(value)];
-        if (entry >= 0) {
-            prefix = entry;
-            continue;
-        }
-        codes.put(prefix);
-        if (nextCode < 4096) {
-            entry = qint16(nextCode++);
-            if (nextCode > (1 << codes.width) && codes.width < 12)
-                ++codes.width;
-        } else {
-            codes.put(clearCode);
-            std::fill(table.begin(), table.end(), qint16(-1));
-            nextCode = endCode + 1;
-            codes.width = 9;
-        }
-        prefix = value;
-    }
-    codes.put(prefix);
-    codes.put(endCode);
     return gifwriter::file(
         size, [](int index) { return qRgb(index, 255 - index, (index * 7) & 0xff); },
-        codes.bytes());
+        gifwriter::lzwCodes(pixel, qint64(size.width()) * size.height()));
 }
 
 // The same photograph a row at a time, written as a progressive JPEG without subsampling.
@@ -191,14 +163,24 @@ void printRatio(const bench::TimesReporter& reporter, const std::string& measure
                 ratio, goal, ratio <= goal ? "met" : "missed");
 }
 
-// The peak memory, in megabytes, of a fresh process of this program showing one picture.
-double peakMegabytesOfLoading(const QString& path)
+// The memory of a fresh process of this program showing one picture, in megabytes: its size
+// before the picture was read, and its peak.
+struct LoadingMemory
+{
+    double before = -1;
+    double peak = -1;
+};
+
+LoadingMemory memoryOfLoading(const QString& path)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-of"), path});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return -1;
-    return child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+        return {};
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    if (lines.size() != 2)
+        return {};
+    return {lines[0].toDouble() / 1024.0, lines[1].toDouble() / 1024.0};
 }
 
 struct HostileFixture
@@ -231,6 +213,8 @@ std::vector<HostileFixture> writeHostileFixtures(const QTemporaryDir& folder)
         {"icon hiding a PNG of 4000^2", write("huge.ico", hostile::hugePngIcon())},
         {"icon of 256 entries, one damaged PNG of 4000^2",
          write("damaged.ico", hostile::damagedPngIcon())},
+        {"GIF whose codes expand to 65535^2", write("slow.gif", hostile::slowGif())},
+        {"GIF of 12 million records before its frame", write("records.gif", hostile::recordsGif())},
         {"sparse BMP of one 2 GiB row", folder.filePath(QStringLiteral("row.bmp"))},
         {"sparse run-length BMP of 300 MB of line ends",
          folder.filePath(QStringLiteral("lines.bmp"))},
@@ -287,17 +271,20 @@ void printHostileTable()
     }
 }
 
+// Prints this process's size before it shows the picture and its peak, in kilobytes, each on
+// a line.
 int reportPeakOfLoading(const QString& path)
 {
+    const long long beforeKilobytes = bench::statusKilobytes("VmRSS");
     const pictures::Picture picture = pictures::loadPicture(path, boxSize);
     if (!picture.ok())
         return 1;
     // The high-water mark of this process's own memory; getrusage's peak would also count the
     // parent's, which Linux carries over into the child.
     const long long peakKilobytes = bench::statusKilobytes("VmHWM");
-    if (peakKilobytes < 0)
+    if (beforeKilobytes < 0 || peakKilobytes < 0)
         return 1;
-    std::printf("%lld\n", peakKilobytes);
+    std::printf("%lld\n%lld\n", beforeKilobytes, peakKilobytes);
     return 0;
 }
 
@@ -357,14 +344,19 @@ int main(int argc, char** argv)
     printRatio(reporter, "jpeg_6000x4000/box", "jpeg_6000x4000/djpeg_1_8", 1.1);
     printRatio(reporter, "jpeg_7000x5000_progressive/box", "jpeg_7000x5000_progressive/djpeg_1_8",
                1.1);
-    printRatio(reporter, "gif_4000x3000/box", "gif_4000x3000/gif2rgb", 1.3);
+    printRatio(reporter, "gif_4000x3000/box", "gif_4000x3000/gif2rgb", 1.1);
     printRatio(reporter, "bmp_4000x3000/box", "bmp_4000x3000/read_bytes", 5.0);
 
     std::printf("\nPeak memory of a process showing one picture (goal under 100 MB; a progressive\n"
-                "photograph also keeps its coefficients, 6 bytes a pixel without subsampling):\n");
-    for (const QString& path : {fixtures.jpeg, fixtures.progressive, fixtures.gif, fixtures.bitmap})
-        std::printf("%-16s %6.1f MB\n", qPrintable(QFileInfo(path).fileName()),
-                    peakMegabytesOfLoading(path));
+                "photograph also keeps its coefficients, 6 bytes a pixel without subsampling; the\n"
+                "GIF at most 20 MiB above the process's size before):\n");
+    for (const QString& path :
+         {fixtures.jpeg, fixtures.progressive, fixtures.gif, fixtures.bitmap}) {
+        const LoadingMemory memory = memoryOfLoading(path);
+        std::printf("%-16s %6.1f MB, %6.1f MB above the size before\n",
+                    qPrintable(QFileInfo(path).fileName()), memory.peak,
+                    memory.peak - memory.before);
+    }
     printHostileTable();
     return 0;
 }

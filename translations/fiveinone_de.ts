@@ -679,10 +679,6 @@ Endgültig löschen?</translation>
         <translation>Die Datei ist kein Bild im Format BMP, Symbol, GIF, JPEG oder Windows-Metadatei.</translation>
     </message>
     <message>
-        <source>The picture could not be read: %1</source>
-        <translation>Das Bild konnte nicht gelesen werden: %1</translation>
-    </message>
-    <message>
         <source>The metafile is too large to show: %1 MB.</source>
         <translation>Die Metadatei ist zu groß zum Anzeigen: %1 MB.</translation>
     </message>
@@ -750,6 +746,26 @@ Endgültig löschen?</translation>
     <message>
         <source>The metafile&apos;s clip region grows past %1 rectangles; it is drawn as far as it got.</source>
         <translation>Der Zeichenbereich der Metadatei wächst über %1 Rechtecke hinaus; das Bild wird bis dorthin gezeichnet.</translation>
+    </message>
+    <message>
+        <source>The GIF file takes longer to read than a picture is allowed.</source>
+        <translation>Das Lesen der GIF-Datei dauert länger, als einem Bild zusteht.</translation>
+    </message>
+    <message>
+        <source>The GIF file is cut short: it ends before the pixels of its picture.</source>
+        <translation>Die GIF-Datei ist unvollständig: Sie endet vor den Pixeln ihres Bildes.</translation>
+    </message>
+    <message>
+        <source>The GIF file is damaged: it holds no picture that can be read.</source>
+        <translation>Die GIF-Datei ist beschädigt: Sie enthält kein lesbares Bild.</translation>
+    </message>
+    <message>
+        <source>The GIF file holds no picture.</source>
+        <translation>Die GIF-Datei enthält kein Bild.</translation>
+    </message>
+    <message>
+        <source>The GIF file is damaged: its picture has no pixels.</source>
+        <translation>Die GIF-Datei ist beschädigt: Ihr Bild hat keine Pixel.</translation>
     </message>
     <message>
         <source>The BMP holds a PNG picture, which is not shown.</source>

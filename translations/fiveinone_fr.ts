@@ -679,10 +679,6 @@ Le supprimer définitivement&#xa0;?</translation>
         <translation>Le fichier n’est pas une image BMP, icône, GIF, JPEG ou métafichier Windows.</translation>
     </message>
     <message>
-        <source>The picture could not be read: %1</source>
-        <translation>Impossible de lire l’image&#xa0;: %1</translation>
-    </message>
-    <message>
         <source>The metafile is too large to show: %1 MB.</source>
         <translation>Le métafichier est trop volumineux pour être affiché&#xa0;: %1 Mo.</translation>
     </message>
@@ -750,6 +746,26 @@ Le supprimer définitivement&#xa0;?</translation>
     <message>
         <source>The metafile&apos;s clip region grows past %1 rectangles; it is drawn as far as it got.</source>
         <translation>La zone de découpe du métafichier dépasse %1 rectangles&#xa0;; l’image est dessinée jusque-là.</translation>
+    </message>
+    <message>
+        <source>The GIF file takes longer to read than a picture is allowed.</source>
+        <translation>La lecture du fichier GIF prend plus de temps qu’il n’en est accordé à une image.</translation>
+    </message>
+    <message>
+        <source>The GIF file is cut short: it ends before the pixels of its picture.</source>
+        <translation>Le fichier GIF est tronqué&#xa0;: il se termine avant les pixels de son image.</translation>
+    </message>
+    <message>
+        <source>The GIF file is damaged: it holds no picture that can be read.</source>
+        <translation>Le fichier GIF est endommagé&#xa0;: il ne contient aucune image lisible.</translation>
+    </message>
+    <message>
+        <source>The GIF file holds no picture.</source>
+        <translation>Le fichier GIF ne contient aucune image.</translation>
+    </message>
+    <message>
+        <source>The GIF file is damaged: its picture has no pixels.</source>
+        <translation>Le fichier GIF est endommagé&#xa0;: son image n’a aucun pixel.</translation>
     </message>
     <message>
         <source>The BMP holds a PNG picture, which is not shown.</source>

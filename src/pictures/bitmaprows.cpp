@@ -48,20 +48,6 @@ std::vector<Span> spansOf(const dib::Format& format, const QList<int>& columns,
 
 } // namespace
 
-QSize sampledSizeFor(const QSize& pictureSize, const QSize& boxSize)
-{
-    return {qMin(pictureSize.width(), 2 * qMax(1, boxSize.width())),
-            qMin(pictureSize.height(), 2 * qMax(1, boxSize.height()))};
-}
-
-QList<int> samplePositions(int length, int count)
-{
-    QList<int> positions(count);
-    for (int index = 0; index < count; ++index)
-        positions[index] = int((qint64(2 * index + 1) * length) / (2 * qint64(count)));
-    return positions;
-}
-
 Picture readSampledRows(QFile& file, const dib::Format& format, qint64 pixelOffset,
                         const QSize& sampledSize, platform::WorkControl* control)
 {

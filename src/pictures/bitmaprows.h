@@ -6,6 +6,7 @@
 
 #include "pictures/dib.h"
 #include "pictures/pictures.h"
+#include "pictures/sampling.h"
 
 #include <QFile>
 #include <QList>
@@ -16,15 +17,6 @@ class WorkControl;
 }
 
 namespace pictures {
-
-// The size a picture is sampled to for a box: its own, or at most twice the box's each way,
-// which the stretch to the box then smooths.
-QSize sampledSizeFor(const QSize& pictureSize, const QSize& boxSize);
-
-// The source positions sampled for each of `count` places spread over `length` pixels
-// (count <= length): the centre of each place, so that a halved picture takes every second
-// pixel. Strictly increasing.
-QList<int> samplePositions(int length, int count);
 
 // Reads the uncompressed rows of `format` that start at pixelOffset in the file, sampled to
 // sampledSize: an RGB32 image, or ARGB32 when the format has alpha. The caller has checked

@@ -5,6 +5,7 @@
 set(BITMAP_SOURCES
   reasons.h
   bitmapfile.h bitmapfile.cpp
+  sampling.h
   bitmaprows.h bitmaprows.cpp
   runlength.h runlength.cpp
   iconfile.h iconfile.cpp

@@ -3,9 +3,9 @@
 
 #include "pictures/bitmapfile.h"
 #include "pictures/exif.h"
+#include "pictures/giffile.h"
 #include "pictures/iconfile.h"
 #include "pictures/jpegfile.h"
-#include "pictures/limits.h"
 #include "pictures/pngfile.h"
 #include "pictures/reasons.h"
 #include "pictures/wmf/wmf.h"
@@ -13,15 +13,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QImageReader>
 #include <utility>
 
 namespace pictures {
 
 namespace {
-
-// Qt's readers refuse to make any image above this size.
-constexpr int allocationLimitMegabytes = int(largestImageBytes / (1024 * 1024));
 
 // Metafiles are read whole; real ones are a few hundred kilobytes at most.
 constexpr qint64 largestMetafileBytes = 32 * 1024 * 1024;
@@ -54,33 +50,6 @@ Picture stretchedToBox(Picture read, const QSize& boxSize)
     if (!read.ok())
         return read;
     return stretchedToBox(std::move(read.image), boxSize);
-}
-
-bool fitsAllocationLimit(const QSize& size)
-{
-    return qint64(size.width()) * size.height() <= largestImagePixels;
-}
-
-Picture readWithQt(QFile& file, const QSize& boxSize)
-{
-    // Only GIF pictures are left to Qt's readers; the other kinds have readers of their own.
-    file.seek(0);
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(allocationLimitMegabytes);
-    if (reader.format() != "gif")
-        return refusedPicture(notAPicture());
-
-    const QSize fullSize = reader.size();
-    if (fullSize.isValid() && !fitsAllocationLimit(fullSize))
-        return refusedPicture(reasons::tooLarge(fullSize.width(), fullSize.height()));
-
-    QImage image;
-    if (!reader.read(&image))
-        return refusedPicture(
-            QCoreApplication::translate("pictures", "The picture could not be read: %1")
-                .arg(platform::asSentence(reader.errorString())));
-    return stretchedToBox(image, boxSize);
 }
 
 Picture readMetafile(QFile& file, const QSize& boxSize, platform::WorkControl* control)
@@ -125,11 +94,13 @@ Picture readPicture(const QString& path, const QSize& boxSize, platform::WorkCon
         return stretchedToBox(readBitmapForBox(file, boxSize, control), boxSize);
     if (isJpeg(head))
         return readJpeg(file, boxSize, control);
+    if (isGif(head))
+        return stretchedToBox(readGifForBox(file, boxSize, control), boxSize);
     if (isPng(head))
         return stretchedToBox(readPng(file, 0), boxSize);
     if (isIcon(head))
         return stretchedToBox(readIconForBox(file, boxSize, control), boxSize);
-    return readWithQt(file, boxSize);
+    return refusedPicture(notAPicture());
 }
 
 } // namespace

@@ -39,9 +39,9 @@ inline Picture refusedPicture(const QString& reason)
 // content whatever its name, stretched to exactly boxSize, whatever its own proportions (a JPEG
 // photograph turned upright first, as its Exif orientation says). Decodes at the box's scale where
 // the format allows it, and bounds the work and the memory any file can make it take: past a budget
-// a picture is refused, or a metafile drawn as far as it got. Takes a moment for big files, so the
-// window calls it off its own thread; with a control, it reports progress and gives up when the
-// control is cancelled (the picture is then refused).
+// a picture is refused, or a metafile or GIF drawn as far as it got. Takes a moment for big files,
+// so the window calls it off its own thread; with a control, it reports progress and gives up when
+// the control is cancelled (the picture is then refused).
 Picture loadPicture(const QString& path, const QSize& boxSize,
                     platform::WorkControl* control = nullptr);
 

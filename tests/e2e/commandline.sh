@@ -96,17 +96,8 @@ stop_program
 start_program b.jpg
 wait_until "the image viewer panel is shown" is_shown "Show Image"
 wait_until "the picture list has b.jpg selected" selected_item Files b.jpg
-box_shows_picture() {
-  local colours
-  colours=$("$window_grab" "$window" colours $((left[imgImage] + 3)) $((top[imgImage] + 3)) \
-    $((width[imgImage] - 6)) $((height[imgImage] - 6)) 2>/dev/null) || return 1
-  "$python" - "${colours%% *}" "$picture_colour" <<'PYTHON'
-import sys
-shown, wanted = (bytes.fromhex(colour[1:]) for colour in sys.argv[1:3])
-sys.exit(0 if all(abs(a - b) <= 8 for a, b in zip(shown, wanted)) else 1)
-PYTHON
-}
-wait_until "the image box shows the picture's colour $picture_colour" box_shows_picture
+wait_until "the image box shows the picture's colour $picture_colour" \
+  shows_colour imgImage "$picture_colour"
 stop_program
 
 # A folder, named relative to the working folder: the file manager's lists open on it.

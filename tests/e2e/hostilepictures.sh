@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Show Image of hostile pictures in the real window: a metafile whose clip region has 27,000
 # holes, one of 500 polygons of 16,000 points, a JPEG file claiming 32768 x 32768 pixels, a
-# sparse BMP of one 2 GiB row, a run-length BMP claiming 2^31 - 1 pixels each way and an icon
-# hiding a PNG of 4000 x 4000 pixels. Each is opened from the command line, then shown again
-# twice with "Show Image"; throughout, the window keeps answering (each question of the
-# accessibility tree answered within 200 ms) and its clock keeps ticking (a new time at least
-# every 2.5 s), and no message box comes: each is drawn.
+# sparse BMP of one 2 GiB row, a run-length BMP claiming 2^31 - 1 pixels each way, an icon
+# hiding a PNG of 4000 x 4000 pixels and a GIF whose codes expand to 65535 x 65535 pixels. Each
+# is opened from the command line, then shown again twice with "Show Image"; throughout, the
+# window keeps answering (each question of the accessibility tree answered within 200 ms) and its
+# clock keeps ticking (a new time at least every 2.5 s), and no message box comes: each is drawn.
 #
 # Usage: hostilepictures.sh PROGRAM POINTS_HELPER HOSTILE_WRITER COPYWATCH_PY ACCESSIBLE_PY
 # Exits 77 (skipped) when Xvfb, openbox, xdotool, the D-Bus daemon or Python's AT-SPI binding
@@ -41,7 +41,7 @@ describe_test() {
 press_show_image() { click cmdShow $((width[cmdShow] / 2)); }
 
 summary=()
-for name in holes.wmf points.wmf claim.jpg row.bmp runs.bmp huge.ico; do
+for name in holes.wmf points.wmf claim.jpg row.bmp runs.bmp huge.ico slow.gif; do
   start_program "$folder/$name"
   wait_until "the picture list has $name selected" selected_item Files "$name"
 

@@ -379,12 +379,17 @@ void TestImageViewerPanel::drawing_runsOffTheWindowsThread_andCancelKeepsTheBox(
     QVERIFY(m_dialogs->messages().isEmpty());
 }
 
+// The list and Show Image stay enabled while a picture is drawn, so that another picture can
+// be asked for at once.
 void TestImageViewerPanel::newerShowImage_replacesOneStillDrawing()
 {
     writeSlowPicture();
     openFolder();
     select(QStringLiteral("slow.wmf"));
     QTest::mouseClick(m_show, Qt::LeftButton);
+    QVERIFY(m_panel->findChild<platform::LongWork*>()->running());
+    QVERIFY(m_show->isEnabled());
+    QVERIFY(m_files->isEnabled());
     select(QStringLiteral("PHOTO.JPG"));
     pressShowImage();
 

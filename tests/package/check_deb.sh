@@ -52,11 +52,11 @@ depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"
 mapfile -t names < <(printf '%s\n' "$depends" | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/:any//; s/^ +//; s/ +$//' | grep -v '^$')
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n \
-  libjpeg62-turbo; do
+  libjpeg62-turbo libgif7; do
   printf '%s\n' "${names[@]}" | grep -qxF "$needed" || fail "Depends lacks $needed"
 done
 printf '%s\n' "${names[@]}" | grep -qE '^libqscintilla2-qt6-[0-9]+$' || fail "Depends lacks QScintilla's library"
-allowed='^(libc6|libgcc-s1|libstdc\+\+6|libqt6[a-z0-9]+6|libqscintilla2-qt6-[0-9]+|libjpeg62-turbo|qt6-qpa-plugins|qt6-translations-l10n|libopengl0|libglx0|libgl1|libegl1)$'
+allowed='^(libc6|libgcc-s1|libstdc\+\+6|libqt6[a-z0-9]+6|libqscintilla2-qt6-[0-9]+|libjpeg62-turbo|libgif7|qt6-qpa-plugins|qt6-translations-l10n|libopengl0|libglx0|libgl1|libegl1)$'
 for name in "${names[@]}"; do
   [[ $name =~ $allowed ]] || fail "Depends names the unexpected package $name"
 done

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bitmapwriter.h"
+#include "gifwriter.h"
 #include "iconwriter.h"
 #include "metafilewriter.h"
 #include "pngwriter.h"
@@ -19,9 +20,10 @@
 // Pictures made to cost a reader as much as they can, each small to make: a metafile whose
 // clip region has tens of thousands of holes, one of huge polygons, JPEG files that claim
 // enormous sizes or repeat a scan thousands of times, a sparse BMP of one 2 GiB row, run-length
-// BMPs that claim the largest size or whose runs never end, and an icon whose directory hides
-// a PNG of 4000 x 4000 pixels. Tests check that each is refused or drawn within bounds;
-// bench_pictures measures them.
+// BMPs that claim the largest size or whose runs never end, an icon whose directory hides a PNG
+// of 4000 x 4000 pixels, a GIF whose codes expand to more than four billion pixels and one of
+// millions of records. Tests check that each is refused or drawn within bounds; bench_pictures
+// measures them.
 namespace hostile {
 
 // The picture box of the image viewer, where the hostile files are shown.
@@ -232,6 +234,37 @@ inline QByteArray damagedPngIcon()
         bytes.append(entries);
     }
     return bytes + picture;
+}
+
+// A GIF of one 65535 x 65535 frame of red on a screen of 4096 x 4096 (the largest picture the
+// viewer ever made), its codes standing for the longest runs LZW allows: about 3.2 MB that a
+// decoder takes 4.3 billion pixels to decode, 268 million of them on the screen.
+inline QByteArray slowGif()
+{
+    const QSize size(65535, 65535);
+    const gifwriter::Frame frame{QRect(QPoint(0, 0), size),
+                                 {},
+                                 false,
+                                 -1,
+                                 8,
+                                 gifwriter::longRunCodes(qint64(size.width()) * size.height())};
+    return gifwriter::file({QSize(4096, 4096), {qRgb(255, 0, 0), qRgb(0, 0, 255)}, 0, {frame}});
+}
+
+// A GIF of 12 million empty comment records before its frame: 36 MB that a reader goes through
+// three bytes at a time.
+inline QByteArray recordsGif()
+{
+    const QSize size(8, 8);
+    QByteArray bytes = gifwriter::file({size, {qRgb(0, 0, 255), qRgb(255, 0, 0)}, 0, {}});
+    bytes.chop(1); // the trailer
+    QByteArray records;
+    records.reserve(36'000'000);
+    for (int record = 0; record < 12'000'000; ++record)
+        records.append("\x21\xfe\x00", 3);
+    const gifwriter::Frame frame{
+        QRect(QPoint(0, 0), size), {}, false, -1, 8, gifwriter::literalCodes(QByteArray(64, '\1'))};
+    return bytes + records + gifwriter::file({size, {}, 0, {frame}}).mid(13);
 }
 
 } // namespace hostile

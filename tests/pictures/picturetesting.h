@@ -8,7 +8,6 @@
 #include "testhelpers.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QList>
@@ -98,26 +97,20 @@ inline QString keyPixelsDiffer(const QImage& image, const KeyPixels& expected, i
     return {};
 }
 
-// The tests' BMP, icon and JPEG files double as the picture fuzzer's seed corpus: with
-// PICTURE_SEED_CORPUS naming a folder, each one up to 16 KB is written there under its test
-// row's name.
+// The tests' BMP, icon and JPEG files double as the picture fuzzer's seed corpus, their GIF
+// files as the GIF fuzzer's: with PICTURE_SEED_CORPUS or GIF_SEED_CORPUS naming a folder, each
+// one up to 16 KB is written there under its test row's name (a GIF's ending in ".gif").
 inline void keepAsSeed(const QByteArray& bytes)
 {
-    const QString folder = qEnvironmentVariable("PICTURE_SEED_CORPUS");
+    if (bytes.startsWith("GIF8")) {
+        keepAsFuzzSeed(bytes, "GIF_SEED_CORPUS", ".gif");
+        return;
+    }
     const bool read = bytes.startsWith("BM") || bytes.startsWith("\xff\xd8") ||
                       bytes.startsWith(QByteArray("\0\0\1\0", 4)) ||
                       bytes.startsWith(QByteArray("\0\0\2\0", 4));
-    if (folder.isEmpty() || !read || bytes.size() > 16 * 1024)
-        return;
-    QString name = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
-                   QString::fromLatin1(QTest::currentDataTag());
-    for (QChar& character : name)
-        if (!character.isLetterOrNumber())
-            character = QLatin1Char('-');
-    QDir().mkpath(folder);
-    QFile file(folder + QLatin1Char('/') + name);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
+    if (read)
+        keepAsFuzzSeed(bytes, "PICTURE_SEED_CORPUS", "");
 }
 
 // A fresh folder for a test's files; each file written is kept as a fuzzer seed as well.

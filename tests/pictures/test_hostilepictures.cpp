@@ -3,6 +3,7 @@
 // each is refused with a reason, or drawn, within the memory the program may take and reading
 // no more of the file than the box needs.
 #include "bitmapwriter.h"
+#include "gifwriter.h"
 #include "hostilepictures.h"
 #include "pictures/pictures.h"
 #include "pictures/runlength.h"
@@ -113,6 +114,19 @@ void TestHostilePictures::hostilePicture_isRefusedOrDrawnWithinBounds_data()
     QTest::newRow("icon of 256 entries, all one damaged PNG of 4000 x 4000")
         << "damaged.ico" << damagedIcon << none << QStringLiteral("The PNG picture is damaged.")
         << qint64(4 * damagedIcon.size());
+    // GIFs are sampled as they are decoded, so no size is too large; decoding stops at the
+    // budget of work.
+    QTest::newRow("GIF of 64 pixels declaring 60000 x 60000")
+        << "huge.gif"
+        << gifwriter::file(
+               {60000, 60000}, [](int) { return red; },
+               gifwriter::literalCodes(QByteArray(64, '\1')))
+        << none << QString() << any;
+    QTest::newRow("GIF whose codes expand to 65535 x 65535 pixels")
+        << "slow.gif" << hostile::slowGif() << none << QString() << any;
+    QTest::newRow("GIF of 12 million records before its frame")
+        << "records.gif" << hostile::recordsGif() << none << QStringLiteral("takes longer to read")
+        << any;
     // Reading stops at the budget of coded bytes.
     QTest::newRow("sparse run-length BMP of 300 MB of line ends")
         << "lines.bmp" << QByteArray() << SparseWriter(hostile::writeEndlessRunLengthBitmap)

@@ -504,9 +504,6 @@ void TestPictures::badFile_isRefusedWithReason_data()
     qToLittleEndian<qint32>(60000, hugeBitmap.data() + 18);
     qToLittleEndian<qint32>(60000, hugeBitmap.data() + 22);
     QTest::newRow("bmp declaring 60000 x 60000") << "huge.bmp" << hugeBitmap << "ends before";
-    QTest::newRow("gif declaring 60000 x 60000")
-        << "huge.gif" << gifBytes({60000, 60000}, {8, 8}, [](int, int) { return 1; })
-        << "too large";
 }
 
 void TestPictures::badFile_isRefusedWithReason()

@@ -6,9 +6,8 @@
 #include "metafilewriter.h"
 #include "pictures/wmf/wmf.h"
 #include "platform/failure.h"
+#include "testhelpers.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSize>
 #include <QtTest>
 
@@ -30,22 +29,7 @@ inline const QSize box(100, 100);
 // folder, each one up to 16 KB is written there under its test row's name.
 inline void keepAsSeed(const QByteArray& data)
 {
-    const QString folder = qEnvironmentVariable("WMF_SEED_CORPUS");
-    if (folder.isEmpty() || data.size() > 16 * 1024) {
-        return;
-    }
-    QString name = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
-                   QString::fromLatin1(QTest::currentDataTag());
-    for (QChar& character : name) {
-        if (!character.isLetterOrNumber()) {
-            character = QLatin1Char('-');
-        }
-    }
-    QDir().mkpath(folder);
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".wmf"));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(data);
-    }
+    keepAsFuzzSeed(data, "WMF_SEED_CORPUS", ".wmf");
 }
 
 inline pictures::Picture render(const QByteArray& data, QSize size = box)

@@ -18,6 +18,8 @@
 #   lists_item LIST ITEM      the list named LIST holds ITEM
 #   dialog_says TEXT          a shown dialog has a label containing TEXT; no_dialog: none shown
 #   read_points NAME...       fills left, top, width and height [NAME] from the points helper
+#   shows_colour NAME COLOUR  what the control NAME (its points read) shows inside its border is
+#                             mostly COLOUR ("#rrggbb"), each channel within 8; uses $window_grab
 #   click NAME [DX [DY]]      clicks the control at DX, DY inside it (default: a little inside
 #                             its left end, halfway down: inside a button, on a check box's box)
 #   type_text TEXT            types TEXT with real key presses
@@ -100,6 +102,17 @@ read_points() {
   while read -r name x y w h; do
     left[$name]=$x top[$name]=$y width[$name]=$w height[$name]=$h
   done <"$work/points"
+}
+
+shows_colour() {
+  local colours
+  colours=$("${window_grab:?}" "$window" colours $((left[$1] + 3)) $((top[$1] + 3)) \
+    $((width[$1] - 6)) $((height[$1] - 6)) 2>/dev/null) || return 1
+  "$python" - "${colours%% *}" "$2" <<'PYTHON'
+import sys
+shown, wanted = (bytes.fromhex(colour[1:]) for colour in sys.argv[1:3])
+sys.exit(0 if all(abs(a - b) <= 8 for a, b in zip(shown, wanted)) else 1)
+PYTHON
 }
 
 click() {

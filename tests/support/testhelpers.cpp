@@ -11,6 +11,7 @@
 #include <ftw.h>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <sys/wait.h>
@@ -190,4 +191,19 @@ QImage testpictures::quarters(const QSize& size)
             image.setPixel(x, y, bottom ? (right ? yellow : blue) : (right ? green : red));
         }
     return image;
+}
+
+void keepAsFuzzSeed(const QByteArray& data, const char* folderVariable, const char* extension)
+{
+    const QString folder = qEnvironmentVariable(folderVariable);
+    if (folder.isEmpty() || data.size() > 16 * 1024)
+        return;
+    QString name = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
+                   QString::fromLatin1(QTest::currentDataTag());
+    for (QChar& character : name) {
+        if (!character.isLetterOrNumber())
+            character = QLatin1Char('-');
+    }
+    QDir().mkpath(folder);
+    writeBytes(folder + QLatin1Char('/') + name + QLatin1String(extension), data);
 }

@@ -22,6 +22,11 @@ bool writeBytes(const QString& path, const QByteArray& bytes);
 // A file's bytes, or "<unreadable>", so that a missing file never passes for an empty one.
 QByteArray readBytes(const QString& path);
 
+// The tests' files double as a fuzzer's seed corpus: with the environment variable
+// `folderVariable` naming a folder, `data` up to 16 KB is written there under the name of the
+// running test and its row, ending in `extension` (".wmf").
+void keepAsFuzzSeed(const QByteArray& data, const char* folderVariable, const char* extension);
+
 // Names that are not UTF-8, as files copied from old systems have: QFile and QDir reach them
 // only through a lossy conversion, so these work on the exact bytes.
 //   A name holding the byte 0xFF, and its namesake whose name is the replacement character
