@@ -23,13 +23,7 @@ require_tools Xvfb openbox xdotool xprop setsid grep
 require_accessibility
 start_x_session
 
-day="$work/day"
-mkdir -p "$day"
-export HOME="$day"
-export XDG_STATE_HOME="$work/state"
-recovery="$XDG_STATE_HOME/fiveinone/recovery"
-document="$day/doc.txt"
-printf 'First line\r\n' >"$document"
+make_document_day
 typed="Typed in the window"
 
 start_session_bus

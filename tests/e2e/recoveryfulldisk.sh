@@ -25,14 +25,8 @@ require_tools Xvfb openbox xdotool xprop setsid grep
 require_accessibility
 start_x_session
 
-day="$work/day"
-mkdir -p "$day"
-export HOME="$day"
-export XDG_STATE_HOME="$work/state"
-recovery="$XDG_STATE_HOME/fiveinone/recovery"
+make_document_day
 mkdir -p "$XDG_STATE_HOME"
-document="$day/doc.txt"
-printf 'First line\r\n' >"$document"
 first="Kept before the disk was full"
 later="Typed on a full disk"
 

@@ -23,6 +23,9 @@
 #   click NAME [DX [DY]]      clicks the control at DX, DY inside it (default: a little inside
 #                             its left end, halfway down: inside a button, on a check box's box)
 #   type_text TEXT            types TEXT with real key presses
+#   make_document_day         makes $day, the user's home for the test, with $document
+#                             (doc.txt, "First line" and CR LF) in it, and sets $recovery, the
+#                             recovery folder under the test's own XDG_STATE_HOME
 #   start_program ARG...      starts "$program ARG..." in a group of its own, in $program_folder
 #                             if set, telling a screen reader what it shows, its output added to
 #                             $work/program.log; sets $program_group and waits for its window
@@ -133,6 +136,17 @@ go_to_folder() {
   for part in "${parts[@]}"; do
     if [ -n "$part" ]; then cd -- "$part" || return 1; fi
   done
+}
+
+# shellcheck disable=SC2034 # read by the scripts that edit the document
+make_document_day() {
+  day="$work/day"
+  mkdir -p "$day"
+  export HOME="$day"
+  export XDG_STATE_HOME="$work/state"
+  recovery="$XDG_STATE_HOME/fiveinone/recovery"
+  document="$day/doc.txt"
+  printf 'First line\r\n' >"$document"
 }
 
 start_program() {
