@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 #include <QCollator>
 #include <QHash>
 #include <vector>
@@ -36,7 +37,9 @@ bool isPrintableAscii(const QString& name)
 // from the collation itself, so that comparing ASCII names weight by weight gives the
 // collation's order without asking it. Locales whose collation doesn't work character by
 // character on ASCII (contractions such as Czech "ch", ignored punctuation) get no weights and
-// are sorted by the collation alone.
+// are sorted by the collation alone. Lists sort on threads of their own: what is found once is
+// found under a lock, and each sort asks a collator of its own (a QCollator is no object to
+// share between threads).
 class LocaleOrder
 {
 public:
@@ -48,15 +51,11 @@ public:
                           (m_collator.sortKey(lower).compare(m_collator.sortKey(upper)) == 0);
     }
 
-    const QCollator& collator() const { return m_collator; }
-
     // Found on first use: it asks the collation some ten thousand questions.
     bool hasWeights()
     {
-        if (!m_weightsSought) {
-            m_weightsSought = true;
-            m_hasWeights = findWeights() && weightsAgreeOnPairs();
-        }
+        std::call_once(m_weightsSought,
+                       [this] { m_hasWeights = findWeights() && weightsAgreeOnPairs(); });
         return m_hasWeights;
     }
     // Whether sort keys order as compare() does; they don't for the C locale, where keys
@@ -124,17 +123,20 @@ private:
 
     QCollator m_collator;
     std::array<unsigned char, lastPrintable + 1> m_weights{};
-    bool m_weightsSought = false;
+    std::once_flag m_weightsSought;
     bool m_hasWeights = false;
     bool m_sortKeysAgree = false;
 };
 
 LocaleOrder& localeOrder(const QLocale& locale)
 {
-    static QHash<QString, std::shared_ptr<LocaleOrder>> orders;
+    static std::mutex ordersLock;
+    // Never destroyed: a list may still be sorting while the program ends.
+    static auto* const orders = new QHash<QString, std::shared_ptr<LocaleOrder>>;
+    const std::lock_guard lock(ordersLock);
     // The C locale's tag is "en", yet it collates by code points.
     std::shared_ptr<LocaleOrder>& order =
-        orders[locale.name() + QLatin1Char('|') + locale.bcp47Name()];
+        (*orders)[locale.name() + QLatin1Char('|') + locale.bcp47Name()];
     if (!order)
         order = std::make_shared<LocaleOrder>(locale);
     return *order;
@@ -149,9 +151,8 @@ template <typename Compare> auto thenByCodePoints(Compare compare)
     };
 }
 
-void sortByCollation(QStringList& names, const LocaleOrder& order)
+void sortByCollation(QStringList& names, const LocaleOrder& order, const QCollator& collator)
 {
-    const QCollator& collator = order.collator();
     if (!order.sortKeysAgree()) {
         std::sort(names.begin(), names.end(),
                   thenByCodePoints([&collator](const QString& left, const QString& right) {
@@ -181,10 +182,11 @@ void sortByCollation(QStringList& names, const LocaleOrder& order)
 void sortNames(QStringList& names, const QLocale& locale)
 {
     LocaleOrder& order = localeOrder(locale);
+    const QCollator collator = makeCollator(locale);
     // Few names are sorted faster by the collation than the weights are found.
     constexpr qsizetype fewNames = 500;
     if (names.size() < fewNames || !order.hasWeights()) {
-        sortByCollation(names, order);
+        sortByCollation(names, order, collator);
         return;
     }
     // Plain ASCII names, nearly all names in practice, are sorted by weights; the others by
@@ -198,10 +200,9 @@ void sortNames(QStringList& names, const QLocale& locale)
               }));
     if (others.isEmpty())
         return;
-    sortByCollation(others, order);
+    sortByCollation(others, order, collator);
     QStringList merged;
     merged.reserve(names.size() + others.size());
-    const QCollator& collator = order.collator();
     std::merge(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()),
                std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()),
                std::back_inserter(merged),

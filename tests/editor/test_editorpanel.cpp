@@ -1221,6 +1221,7 @@ void TestEditorPanel::exactNames_openAndSaveOnlyTheFileNamed()
     const QByteArray savedName = folder + "/new\xff.txt";
     QVERIFY(writeBytesExactly(rawName, "raw\r\n"));
     files()->refresh();
+    waitForList(files());
 
     // Both rows show U+FFFD; the list tells them apart by their names' bytes.
     bool picked = false;

@@ -70,6 +70,7 @@ QString TestLists::folder(const QString& relative) const
 
 QStringList TestLists::rows(const QAbstractItemView& view)
 {
+    waitForList(&view);
     QStringList names;
     for (int row = 0; row < view.model()->rowCount(); ++row)
         names.append(view.model()->index(row, 0).data().toString());
@@ -84,6 +85,7 @@ void TestLists::makeFile(const QString& path)
 
 void TestLists::clickRow(QAbstractItemView& view, int row)
 {
+    waitForList(&view);
     const QRect rect = view.visualRect(view.model()->index(row, 0));
     QVERIFY(!rect.isEmpty());
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rect.center());
@@ -91,6 +93,7 @@ void TestLists::clickRow(QAbstractItemView& view, int row)
 
 void TestLists::doubleClickRow(QAbstractItemView& view, int row)
 {
+    waitForList(&view);
     const QRect rect = view.visualRect(view.model()->index(row, 0));
     QVERIFY(!rect.isEmpty());
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, rect.center());
@@ -321,6 +324,7 @@ void TestLists::dirList_refreshGoesToTheParentOfAVanishedFolder()
     lists::DirList folders;
     folders.show();
     QVERIFY(folders.setPath(folder(QStringLiteral("sub"))));
+    waitForList(&folders);
     QVERIFY(QDir(folder()).mkdir(QStringLiteral("sub/added")));
     QSignalSpy pathChanges(&folders, &lists::DirList::pathChanged);
 
@@ -547,6 +551,7 @@ void TestLists::fileList_refreshKeepsTheSelectionWhereTheFileRemains()
 
     QVERIFY(QFile::remove(folder(QStringLiteral("x.txt"))));
     files.refresh();
+    waitForList(&files);
     QCOMPARE(files.fileName(), QString());
 }
 

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <unistd.h>
 
@@ -86,8 +87,31 @@ QByteArray exactPath(const QString& folder, const QByteArray& name)
     return platform::encodeFileName(folder) + '/' + name;
 }
 
+void waitForList(const QAbstractItemView* view)
+{
+    const auto* list = qobject_cast<const lists::EntryList*>(view);
+    if (list == nullptr)
+        return;
+    // Far more than any test folder takes; a read that never ends fails the checks after.
+    constexpr int patienceMilliseconds = 30'000;
+    QSignalSpy filled(list, &lists::EntryList::filled);
+    while (list->reading()) {
+        if (!filled.wait(patienceMilliseconds))
+            return;
+    }
+}
+
+void waitForLists(QObject& root)
+{
+    if (auto* list = qobject_cast<lists::EntryList*>(&root))
+        waitForList(list);
+    for (lists::EntryList* list : root.findChildren<lists::EntryList*>())
+        waitForList(list);
+}
+
 QStringList rowNames(const QAbstractItemView* view)
 {
+    waitForList(view);
     QStringList names;
     const QAbstractItemModel* model = view->model();
     for (int row = 0; row < model->rowCount(); ++row)
@@ -97,6 +121,7 @@ QStringList rowNames(const QAbstractItemView* view)
 
 QStringList rowTexts(const QAbstractItemView* view)
 {
+    waitForList(view);
     QStringList texts;
     const QAbstractItemModel* model = view->model();
     for (int row = 0; row < model->rowCount(); ++row)
@@ -109,6 +134,7 @@ namespace {
 // The centre of the file's row, scrolled into view; a null point when the list lacks it.
 QPoint fileRowCentre(lists::FileList* list, const QString& name)
 {
+    waitForList(list);
     const int row = int(rowNames(list).indexOf(name));
     if (row < 0)
         return {};

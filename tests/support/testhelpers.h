@@ -11,8 +11,9 @@ class QAbstractItemView;
 class QWidget;
 
 namespace lists {
+class EntryList;
 class FileList;
-}
+} // namespace lists
 
 // Writes a file whole, replacing what it held; false when it could not.
 bool writeBytes(const QString& path, const QByteArray& bytes);
@@ -34,13 +35,20 @@ void removeTreeExactly(const QString& root);
 // The path of a name in a folder, as the bytes the system takes.
 QByteArray exactPath(const QString& folder, const QByteArray& name);
 
-// The texts a list shows, top row first.
+// Waits until the folder or file list shows the entries of its newest read (lists read their
+// folders off the window's thread); returns at once for any other view.
+void waitForList(const QAbstractItemView* view);
+// The same for every folder and file list under `root`, and `root` itself.
+void waitForLists(QObject& root);
+
+// The texts a list shows, top row first, once it is filled (waitForList).
 QStringList rowTexts(const QAbstractItemView* view);
 
-// The exact names a list hands out (lists::nameRole), top row first.
+// The exact names a list hands out (lists::nameRole), top row first, once it is filled.
 QStringList rowNames(const QAbstractItemView* view);
 
-// Clicks the row of the file (by its exact name), as a user does, and checks the list took it.
+// Clicks the row of the file (by its exact name), as a user does, once the list is filled, and
+// checks the list took it.
 void clickFile(lists::FileList* list, const QString& name);
 void doubleClickFile(lists::FileList* list, const QString& name);
 
