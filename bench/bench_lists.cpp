@@ -284,10 +284,13 @@ void panelChoose(benchmark::State& state, long long count)
     totals.report(state, baseline);
 }
 
-void paintNow(QAbstractItemView& view)
+// Waits until the list shows what it read, and paints it.
+void paintFilled(lists::EntryList& list)
 {
     QApplication::processEvents();
-    view.viewport()->repaint();
+    while (list.reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    list.viewport()->repaint();
 }
 
 void fileListRefresh(benchmark::State& state)
@@ -298,13 +301,13 @@ void fileListRefresh(benchmark::State& state)
     files.resize(300, 400);
     files.show();
     files.setPath(folder);
-    paintNow(files);
+    paintFilled(files);
     double best = std::numeric_limits<double>::max();
     double total = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         files.refresh();
-        paintNow(files);
+        paintFilled(files);
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
         best = std::min(best, seconds);
@@ -319,15 +322,15 @@ void dirListSetPath(benchmark::State& state)
     lists::DirList folders;
     folders.resize(300, 400);
     folders.show();
-    paintNow(folders);
+    paintFilled(folders);
     double best = std::numeric_limits<double>::max();
     double total = 0;
     for (auto _ : state) {
         folders.setPath(smallFolder());
-        paintNow(folders);
+        paintFilled(folders);
         const Clock::time_point start = Clock::now();
         folders.setPath(foldersFolder());
-        paintNow(folders);
+        paintFilled(folders);
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
         best = std::min(best, seconds);

@@ -105,11 +105,11 @@ bool EntryList::entriesPending() const
 
 void EntryList::startReading(const Request& request)
 {
-    m_worker->start([reader = m_reader, request, locale = QLocale()](
-                        const platform::WorkControl& control) {
-        return sortedEntries(reader, request.folder, request.kind, request.pattern, locale,
-                             control);
-    });
+    m_worker->start(
+        [reader = m_reader, request, locale = QLocale()](const platform::WorkControl& control) {
+            return sortedEntries(reader, request.folder, request.kind, request.pattern, locale,
+                                 control);
+        });
     if (!m_noticeTimer.isActive())
         m_noticeTimer.start();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <QCollator>
@@ -74,6 +75,9 @@ public:
         }
         return int(left.size() > common) - int(right.size() > common);
     }
+
+    // The weight of a printable ASCII character.
+    unsigned char weight(QChar character) const { return m_weights[character.unicode()]; }
 
 private:
     bool findWeights()
@@ -177,6 +181,64 @@ void sortByCollation(QStringList& names, const LocaleOrder& order, const QCollat
         names[i] = std::move(keyed[std::size_t(i)].name);
 }
 
+// Sorts printable ASCII names by weights. Each name's weights are written out once, so that
+// comparing two names is comparing their bytes, and the first sixteen of them are kept as two
+// numbers, which settle most comparisons alone. Weights are never 0, so the zeros that pad a
+// short name's numbers put it before the longer names it begins. Names of equal weights follow
+// each other by code points.
+void sortAsciiByWeights(QStringList& names, const LocaleOrder& order)
+{
+    constexpr qsizetype wordLength = sizeof(quint64);
+    constexpr qsizetype headLength = 2 * wordLength;
+    struct Entry
+    {
+        quint64 head[2];
+        qsizetype offset;
+        qsizetype length;
+        qsizetype index;
+    };
+    const QStringList& unsorted = std::as_const(names);
+    std::vector<unsigned char> weights;
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(unsorted.size()));
+    for (qsizetype index = 0; index < unsorted.size(); ++index) {
+        const QString& name = unsorted.at(index);
+        Entry entry{{0, 0}, qsizetype(weights.size()), name.size(), index};
+        for (qsizetype i = 0; i < headLength; ++i) {
+            quint64& word = entry.head[i / wordLength];
+            word = word << 8 | (i < name.size() ? order.weight(name.at(i)) : 0);
+        }
+        entries.push_back(entry);
+        for (const QChar character : name)
+            weights.push_back(order.weight(character));
+    }
+    const unsigned char* const base = weights.data();
+    std::sort(entries.begin(), entries.end(), [&](const Entry& left, const Entry& right) {
+        if (left.head[0] != right.head[0])
+            return left.head[0] < right.head[0];
+        if (left.head[1] != right.head[1])
+            return left.head[1] < right.head[1];
+        // Equal heads: the first sixteen weights are the same, and so are the lengths of names
+        // shorter than that.
+        const qsizetype common = std::min(left.length, right.length);
+        if (common > headLength) {
+            const int byWeights =
+                std::memcmp(base + left.offset + headLength, base + right.offset + headLength,
+                            std::size_t(common - headLength));
+            if (byWeights != 0)
+                return byWeights < 0;
+        }
+        if (left.length != right.length)
+            return left.length < right.length;
+        return unsorted.at(left.index) < unsorted.at(right.index);
+    });
+    QStringList sorted;
+    sorted.reserve(unsorted.size());
+    for (const Entry& entry : entries)
+        sorted.append(unsorted.at(entry.index));
+    names = std::move(sorted);
+}
+
 } // namespace
 
 void sortNames(QStringList& names, const QLocale& locale)
@@ -194,10 +256,7 @@ void sortNames(QStringList& names, const QLocale& locale)
     const auto firstOther = std::stable_partition(names.begin(), names.end(), isPrintableAscii);
     QStringList others(std::make_move_iterator(firstOther), std::make_move_iterator(names.end()));
     names.erase(firstOther, names.end());
-    std::sort(names.begin(), names.end(),
-              thenByCodePoints([&order](const QString& left, const QString& right) {
-                  return order.compareAscii(left, right);
-              }));
+    sortAsciiByWeights(names, order);
     if (others.isEmpty())
         return;
     sortByCollation(others, order, collator);
