@@ -59,13 +59,16 @@ EntryList::EntryList(QWidget* parent)
         if (m_worker->running())
             m_entryModel->setNoticeShown(true);
     });
+    m_unpaintedTimer.setSingleShot(true);
+    m_unpaintedTimer.setInterval(unpaintedReadDelay);
+    connect(&m_unpaintedTimer, &QTimer::timeout, this, &EntryList::startWaitingRead);
 }
 
 EntryList::~EntryList() = default;
 
 bool EntryList::reading() const
 {
-    return m_worker->running();
+    return m_worker->running() || (m_waiting && isVisible());
 }
 
 void EntryList::setFolderReader(FolderReader reader)
@@ -86,16 +89,17 @@ void EntryList::setEntryModel(NameListModel* model)
 
 void EntryList::readEntries(Request request)
 {
-    if (!isVisible()) {
-        // What a running read would give is older than what is now asked for.
-        m_worker->stop();
-        m_noticeTimer.stop();
-        m_entryModel->setNoticeShown(false);
-        m_waiting = std::move(request);
+    // What a running read would give is older than what is now asked for.
+    m_worker->stop();
+    m_waiting = std::move(request);
+    if (isVisible() && m_painted) {
+        startWaitingRead();
         return;
     }
-    m_waiting.reset();
-    startReading(request);
+    m_noticeTimer.stop();
+    m_entryModel->setNoticeShown(false);
+    if (isVisible())
+        m_unpaintedTimer.start();
 }
 
 bool EntryList::entriesPending() const
@@ -103,8 +107,13 @@ bool EntryList::entriesPending() const
     return m_waiting.has_value() || m_worker->running();
 }
 
-void EntryList::startReading(const Request& request)
+void EntryList::startWaitingRead()
 {
+    m_unpaintedTimer.stop();
+    if (!m_waiting || !isVisible())
+        return;
+    const Request request = std::move(*m_waiting);
+    m_waiting.reset();
     m_worker->start(
         [reader = m_reader, request, locale = QLocale()](const platform::WorkControl& control) {
             return sortedEntries(reader, request.folder, request.kind, request.pattern, locale,
@@ -123,12 +132,24 @@ void EntryList::entriesRead(QStringList names)
 
 void EntryList::showEvent(QShowEvent* event)
 {
-    if (m_waiting) {
-        const Request request = std::move(*m_waiting);
-        m_waiting.reset();
-        startReading(request);
-    }
     QListView::showEvent(event);
+    if (!m_waiting)
+        return;
+    if (m_painted)
+        startWaitingRead();
+    else
+        m_unpaintedTimer.start();
+}
+
+void EntryList::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    // Once the rest of the window's first frame is drawn.
+    if (m_waiting)
+        QTimer::singleShot(0, this, &EntryList::startWaitingRead);
 }
 
 } // namespace lists

@@ -25,7 +25,9 @@ class ReadingWorker;
 // shown, sorted, once the whole folder is read; a read that takes longer than the notice delay
 // shows a row saying that the folder is being read. A newer read replaces an older one at
 // once: the older is told to stop and what it would give is dropped. A read asked for while
-// the list is hidden waits until the list is first shown, so hidden panels read nothing.
+// the list is hidden waits until the list is shown, so hidden panels read nothing; a list
+// shown for the first time reads once it is painted, so that a window or panel coming into
+// view is drawn before its folders are read.
 class EntryList : public QListView
 {
     Q_OBJECT
@@ -37,10 +39,13 @@ public:
         const QString& folder, EntryKind kind, const platform::WorkControl& control)>;
 
     static constexpr std::chrono::milliseconds defaultNoticeDelay{500};
+    // A shown list that is not painted (scrolled out of sight) reads all the same after this.
+    static constexpr std::chrono::milliseconds unpaintedReadDelay{100};
 
     ~EntryList() override;
 
-    // Whether a read is running: the rows are still those of before it (or none).
+    // Whether the entries asked for last are still to come: read now, or about to be in a
+    // shown list. The rows are still those of before (or none).
     bool reading() const;
 
     // Replaces what reads folders, the file system (readFolder) unless set; for tests, which
@@ -78,15 +83,19 @@ protected:
     virtual void showEntries(QStringList names) = 0;
 
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void startReading(const Request& request);
+    void startWaitingRead();
     void entriesRead(QStringList names);
 
     NameListModel* m_entryModel = nullptr;
     ReadingWorker* m_worker = nullptr;
     FolderReader m_reader;
+    // Asked for, not yet started: the list is hidden or not yet painted.
     std::optional<Request> m_waiting;
+    bool m_painted = false;
+    QTimer m_unpaintedTimer;
     QTimer m_noticeTimer;
 };
 
