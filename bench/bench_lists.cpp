@@ -285,6 +285,36 @@ void panelChoose(benchmark::State& state, long long count)
 }
 
 // Waits until the list shows what it read, and paints it.
+// A hidden panel whose folder list was pointed at a folder of `count` files, then shown, as a
+// panel switch shows it: its lists read the folder once shown.
+void panelShow(benchmark::State& state, long long count)
+{
+    const QString& folder = filesFolder(count);
+    const double baseline = baselineSeconds(folder);
+    QWidget panel;
+    panel.resize(600, 400);
+    lists::DirList folders(&panel);
+    lists::FileList files(&panel);
+    folders.setGeometry(0, 0, 300, 400);
+    files.setGeometry(300, 0, 300, 400);
+    QObject::connect(&folders, &lists::DirList::pathChanged, &files,
+                     [&files](const QString& path) { files.setPath(path); });
+    panel.show();
+    ChoiceTotals totals;
+    for (auto _ : state) {
+        folders.setPath(smallFolder());
+        settle(panel);
+        panel.hide();
+        folders.setPath(folder);
+        const Choice choice = timeChoice(
+            files, [&] { panel.show(); },
+            [&] { return files.model()->rowCount() == count && !folders.reading(); });
+        state.SetIterationTime(choice.wholeSeconds);
+        totals.add(choice);
+    }
+    totals.report(state, baseline);
+}
+
 void paintFilled(lists::EntryList& list)
 {
     QApplication::processEvents();
@@ -349,6 +379,7 @@ int main(int argc, char** argv)
             bench::registerTimedByHand("filesystem_baseline/" + files, filesystemBaseline, count);
             bench::registerTimedByHand("FileList_choose/" + files, fileListChoose, count);
             bench::registerTimedByHand("Panel_choose/" + files, panelChoose, count);
+            bench::registerTimedByHand("Panel_show/" + files, panelShow, count);
         }
         bench::registerTimedByHand("FileList_refresh/100000_files", fileListRefresh);
         bench::registerTimedByHand("DirList_setPath/20000_folders", dirListSetPath);
