@@ -225,13 +225,15 @@ struct ChoiceTotals
     }
 };
 
-// A file list alone pointed at a folder of `count` files.
-void fileListChoose(benchmark::State& state, long long count)
+// A file list alone pointed at a folder of `count` files, through a pattern that every name is
+// matched against unless it is empty.
+void fileListChoose(benchmark::State& state, long long count, const QString& pattern)
 {
     const QString& folder = filesFolder(count);
     const double baseline = baselineSeconds(folder);
     lists::FileList files;
     files.resize(300, 400);
+    files.setPattern(pattern);
     files.show();
     ChoiceTotals totals;
     for (auto _ : state) {
@@ -239,7 +241,9 @@ void fileListChoose(benchmark::State& state, long long count)
         settle(files);
         const Choice choice = timeChoice(
             files, [&] { files.setPath(folder); },
-            [&] { return files.model()->rowCount() == count; });
+            [&] {
+                return pattern.isEmpty() ? files.model()->rowCount() == count : !files.reading();
+            });
         state.SetIterationTime(choice.wholeSeconds);
         totals.add(choice);
     }
@@ -377,10 +381,15 @@ int main(int argc, char** argv)
         for (const long long count : {100'000LL, 1'000'000LL}) {
             const std::string files = std::to_string(count) + "_files";
             bench::registerTimedByHand("filesystem_baseline/" + files, filesystemBaseline, count);
-            bench::registerTimedByHand("FileList_choose/" + files, fileListChoose, count);
+            bench::registerTimedByHand("FileList_choose/" + files, fileListChoose, count,
+                                       QString());
             bench::registerTimedByHand("Panel_choose/" + files, panelChoose, count);
             bench::registerTimedByHand("Panel_show/" + files, panelShow, count);
         }
+        bench::registerTimedByHand("FileList_wildcards/100000_files", fileListChoose, 100'000LL,
+                                   QStringLiteral("photo*1?.TXT;*rt*9*;img_??5*"));
+        bench::registerTimedByHand("FileList_endings/100000_files", fileListChoose, 100'000LL,
+                                   QStringLiteral("*.bmp;*.ico;*.TXT"));
         bench::registerTimedByHand("FileList_refresh/100000_files", fileListRefresh);
         bench::registerTimedByHand("DirList_setPath/20000_folders", dirListSetPath);
     });
