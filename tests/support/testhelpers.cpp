@@ -87,28 +87,6 @@ QByteArray exactPath(const QString& folder, const QByteArray& name)
     return platform::encodeFileName(folder) + '/' + name;
 }
 
-void waitForList(const QAbstractItemView* view)
-{
-    const auto* list = qobject_cast<const lists::EntryList*>(view);
-    if (list == nullptr)
-        return;
-    // Far more than any test folder takes; a read that never ends fails the checks after.
-    constexpr int patienceMilliseconds = 30'000;
-    QSignalSpy filled(list, &lists::EntryList::filled);
-    while (list->reading()) {
-        if (!filled.wait(patienceMilliseconds))
-            return;
-    }
-}
-
-void waitForLists(QObject& root)
-{
-    if (auto* list = qobject_cast<lists::EntryList*>(&root))
-        waitForList(list);
-    for (lists::EntryList* list : root.findChildren<lists::EntryList*>())
-        waitForList(list);
-}
-
 QStringList rowNames(const QAbstractItemView* view)
 {
     waitForList(view);
@@ -158,6 +136,28 @@ void doubleClickFile(lists::FileList* list, const QString& name)
     const QPoint centre = fileRowCentre(list, name);
     QVERIFY2(!centre.isNull(), qPrintable(name));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void waitForList(const QAbstractItemView* view)
+{
+    const auto* list = qobject_cast<const lists::EntryList*>(view);
+    if (list == nullptr)
+        return;
+    // Far more than any test folder takes; a read that never ends fails the checks after.
+    constexpr int patienceMilliseconds = 30'000;
+    QSignalSpy filled(list, &lists::EntryList::filled);
+    while (list->reading()) {
+        if (!filled.wait(patienceMilliseconds))
+            return;
+    }
+}
+
+void waitForLists(QObject& root)
+{
+    if (auto* list = qobject_cast<lists::EntryList*>(&root))
+        waitForList(list);
+    for (lists::EntryList* list : root.findChildren<lists::EntryList*>())
+        waitForList(list);
 }
 
 void typeText(QWidget* target, const QString& text)

@@ -35,22 +35,22 @@ void removeTreeExactly(const QString& root);
 // The path of a name in a folder, as the bytes the system takes.
 QByteArray exactPath(const QString& folder, const QByteArray& name);
 
+// The texts a list shows, top row first.
+QStringList rowTexts(const QAbstractItemView* view);
+
+// The exact names a list hands out (lists::nameRole), top row first.
+QStringList rowNames(const QAbstractItemView* view);
+
+// Clicks the row of the file (by its exact name), as a user does, and checks the list took it.
+void clickFile(lists::FileList* list, const QString& name);
+void doubleClickFile(lists::FileList* list, const QString& name);
+
 // Waits until the folder or file list shows the entries of its newest read (lists read their
-// folders off the window's thread); returns at once for any other view.
+// folders off the window's thread); returns at once for any other view. The four helpers above
+// wait with it before they look at the rows.
 void waitForList(const QAbstractItemView* view);
 // The same for every folder and file list under `root`, and `root` itself.
 void waitForLists(QObject& root);
-
-// The texts a list shows, top row first, once it is filled (waitForList).
-QStringList rowTexts(const QAbstractItemView* view);
-
-// The exact names a list hands out (lists::nameRole), top row first, once it is filled.
-QStringList rowNames(const QAbstractItemView* view);
-
-// Clicks the row of the file (by its exact name), as a user does, once the list is filled, and
-// checks the list took it.
-void clickFile(lists::FileList* list, const QString& name);
-void doubleClickFile(lists::FileList* list, const QString& name);
 
 // Whether the control shows the window's default font: its face, weight and style, at most
 // narrowed or made smaller where its caption needs that to fit. Says how it differs otherwise.
