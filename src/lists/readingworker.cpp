@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lists/readingworker.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <QCoreApplication>
-#include <QThreadPool>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace lists {
@@ -11,20 +14,29 @@ namespace {
 
 // Reads still running when the program ends were told to stop when their lists went; this
 // long is given to them to end, so that none outlives what it uses.
-constexpr int endingGraceMilliseconds = 1000;
-// A read held up by a drive that doesn't answer keeps its thread; the others go on.
-constexpr int readingThreads = 16;
+constexpr std::chrono::milliseconds endingGrace{1000};
 
-// Never destroyed, so that leaving the program never waits for a read held up for good.
-QThreadPool& readingPool()
+// How many reads are running, for the end of the program. Never destroyed, so that leaving the
+// program never waits for a read held up for good by a drive that doesn't answer.
+struct RunningReads
 {
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(readingThreads);
-        qAddPostRoutine([] { readingPool().waitForDone(endingGraceMilliseconds); });
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+RunningReads& runningReads()
+{
+    static RunningReads* const reads = [] {
+        auto* made = new RunningReads;
+        qAddPostRoutine([] {
+            RunningReads& all = runningReads();
+            std::unique_lock lock(all.mutex);
+            all.ended.wait_for(lock, endingGrace, [&all] { return all.count == 0; });
+        });
         return made;
     }();
-    return *pool;
+    return *reads;
 }
 
 } // namespace
@@ -50,28 +62,48 @@ ReadingWorker::~ReadingWorker()
     m_mailbox->worker = nullptr;
 }
 
+// Each read has a thread of its own, made for it: a read held up by a drive that doesn't answer
+// keeps only its own, and no thread is left idle to be missed by a process forked from this one.
 void ReadingWorker::start(Read read)
 {
     stop();
     m_control = std::make_shared<platform::WorkControl>();
-    readingPool().start([read = std::move(read), control = m_control, mailbox = m_mailbox,
-                         generation = ++m_generation] {
-        if (control->cancelled())
-            return;
-        QStringList names = read(*control);
+    const quint64 generation = ++m_generation;
+    RunningReads& reads = runningReads();
+    {
+        const std::lock_guard lock(reads.mutex);
+        ++reads.count;
+    }
+    const auto run = [read = std::move(read), control = m_control, mailbox = m_mailbox, generation,
+                      &reads] {
+        QStringList names = control->cancelled() ? QStringList() : read(*control);
         // A read told to stop is dropped here, where its names cost the window nothing.
-        if (control->cancelled())
-            return;
-        const std::lock_guard lock(mailbox->mutex);
-        if (ReadingWorker* worker = mailbox->worker) {
-            QMetaObject::invokeMethod(
-                worker,
-                [worker, generation, names = std::move(names)]() mutable {
-                    worker->deliver(generation, std::move(names));
-                },
-                Qt::QueuedConnection);
+        if (!control->cancelled()) {
+            const std::lock_guard lock(mailbox->mutex);
+            if (ReadingWorker* worker = mailbox->worker) {
+                QMetaObject::invokeMethod(
+                    worker,
+                    [worker, generation, names = std::move(names)]() mutable {
+                        worker->deliver(generation, std::move(names));
+                    },
+                    Qt::QueuedConnection);
+            }
         }
-    });
+        const std::lock_guard lock(reads.mutex);
+        --reads.count;
+        reads.ended.notify_all();
+    };
+    try {
+        std::thread(run).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the folder shows as empty rather than as read for ever.
+        {
+            const std::lock_guard lock(reads.mutex);
+            --reads.count;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation] { deliver(generation, {}); }, Qt::QueuedConnection);
+    }
 }
 
 void ReadingWorker::stop()

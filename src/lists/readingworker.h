@@ -10,8 +10,8 @@
 
 namespace lists {
 
-// Runs the reads of one list off the window's thread, on threads shared by every list. Each
-// read has its own control and generation number: starting a read tells the one before it to
+// Runs the reads of one list off the window's thread. Each read has its own control and
+// generation number: starting a read tells the one before it to
 // stop, and only the newest read's names ever reach `finished`, on the window's thread. Nothing
 // here ever waits for a read: one held up by a drive that doesn't answer is left to end on its
 // own, its names dropped.
