@@ -250,38 +250,63 @@ void fileListChoose(benchmark::State& state, long long count, const QString& pat
     totals.report(state, baseline);
 }
 
-// A panel's folder and file lists, coupled as the panels couple them, the folder list opening
-// a folder of `count` files: both lists read it.
-void panelChoose(benchmark::State& state, long long count)
+// A panel's folder and file lists, coupled as the panels couple them.
+struct CoupledLists
+{
+    QWidget panel;
+    lists::DirList folders{&panel};
+    lists::FileList files{&panel};
+
+    CoupledLists()
+    {
+        panel.resize(600, 400);
+        folders.setGeometry(0, 0, 300, 400);
+        files.setGeometry(300, 0, 300, 400);
+        QObject::connect(&folders, &lists::DirList::pathChanged, &files,
+                         [this](const QString& path) { files.setPath(path); });
+        panel.show();
+    }
+
+    // Both lists show a folder of `count` files.
+    bool filled(long long count) const
+    {
+        return files.model()->rowCount() == count && !files.reading() && !folders.reading();
+    }
+};
+
+// How the panel comes to show the large folder.
+enum class PanelOpening
+{
+    // Its folder list opens the folder.
+    Choose,
+    // It is hidden while its folder list opens the folder, then shown, as a panel switch
+    // shows it: its lists read the folder once shown.
+    Show,
+};
+
+// The panel's lists come to show a folder of `count` files: both read it.
+void panelOpen(benchmark::State& state, long long count, PanelOpening opening)
 {
     const QString& folder = filesFolder(count);
     const double baseline = baselineSeconds(folder);
-    QWidget panel;
-    panel.resize(600, 400);
-    lists::DirList folders(&panel);
-    lists::FileList files(&panel);
-    folders.setGeometry(0, 0, 300, 400);
-    files.setGeometry(300, 0, 300, 400);
-    QObject::connect(&folders, &lists::DirList::pathChanged, &files,
-                     [&files](const QString& path) { files.setPath(path); });
-    panel.show();
+    CoupledLists lists;
     ChoiceTotals totals;
     for (auto _ : state) {
-        folders.setPath(smallFolder());
-        settle(panel);
-        const int chainRows = int(QDir::fromNativeSeparators(folder).count(QLatin1Char('/')));
+        lists.folders.setPath(smallFolder());
+        settle(lists.panel);
+        if (opening == PanelOpening::Show) {
+            lists.panel.hide();
+            lists.folders.setPath(folder);
+        }
         const Choice choice = timeChoice(
-            files, [&] { folders.setPath(folder); },
+            lists.files,
             [&] {
-                // The chain from the root, then the one subfolder.
-                return files.model()->rowCount() == count &&
-                       folders.model()->rowCount() == chainRows + 2 &&
-                       !folders.model()
-                            ->index(chainRows + 1, 0)
-                            .data(lists::nameRole)
-                            .toString()
-                            .isEmpty();
-            });
+                if (opening == PanelOpening::Show)
+                    lists.panel.show();
+                else
+                    lists.folders.setPath(folder);
+            },
+            [&] { return lists.filled(count); });
         state.SetIterationTime(choice.wholeSeconds);
         totals.add(choice);
     }
@@ -289,36 +314,6 @@ void panelChoose(benchmark::State& state, long long count)
 }
 
 // Waits until the list shows what it read, and paints it.
-// A hidden panel whose folder list was pointed at a folder of `count` files, then shown, as a
-// panel switch shows it: its lists read the folder once shown.
-void panelShow(benchmark::State& state, long long count)
-{
-    const QString& folder = filesFolder(count);
-    const double baseline = baselineSeconds(folder);
-    QWidget panel;
-    panel.resize(600, 400);
-    lists::DirList folders(&panel);
-    lists::FileList files(&panel);
-    folders.setGeometry(0, 0, 300, 400);
-    files.setGeometry(300, 0, 300, 400);
-    QObject::connect(&folders, &lists::DirList::pathChanged, &files,
-                     [&files](const QString& path) { files.setPath(path); });
-    panel.show();
-    ChoiceTotals totals;
-    for (auto _ : state) {
-        folders.setPath(smallFolder());
-        settle(panel);
-        panel.hide();
-        folders.setPath(folder);
-        const Choice choice = timeChoice(
-            files, [&] { panel.show(); },
-            [&] { return files.model()->rowCount() == count && !folders.reading(); });
-        state.SetIterationTime(choice.wholeSeconds);
-        totals.add(choice);
-    }
-    totals.report(state, baseline);
-}
-
 void paintFilled(lists::EntryList& list)
 {
     QApplication::processEvents();
@@ -383,8 +378,9 @@ int main(int argc, char** argv)
             bench::registerTimedByHand("filesystem_baseline/" + files, filesystemBaseline, count);
             bench::registerTimedByHand("FileList_choose/" + files, fileListChoose, count,
                                        QString());
-            bench::registerTimedByHand("Panel_choose/" + files, panelChoose, count);
-            bench::registerTimedByHand("Panel_show/" + files, panelShow, count);
+            bench::registerTimedByHand("Panel_choose/" + files, panelOpen, count,
+                                       PanelOpening::Choose);
+            bench::registerTimedByHand("Panel_show/" + files, panelOpen, count, PanelOpening::Show);
         }
         bench::registerTimedByHand("FileList_wildcards/100000_files", fileListChoose, 100'000LL,
                                    QStringLiteral("photo*1?.TXT;*rt*9*;img_??5*"));

@@ -15,6 +15,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// A folder list and a file list in one panel, coupled as a panel couples them.
+struct CoupledLists
+{
+    QWidget panel;
+    lists::DirList folders{&panel};
+    lists::FileList files{&panel};
+
+    CoupledLists()
+    {
+        QObject::connect(&folders, &lists::DirList::pathChanged, &files,
+                         [this](const QString& path) { files.setPath(path); });
+    }
+};
+
+// A folder list and a file list side by side in a shown panel, not coupled.
+struct ShownLists
+{
+    QWidget panel;
+    lists::DirList folders{&panel};
+    lists::FileList files{&panel};
+
+    ShownLists()
+    {
+        folders.setGeometry(0, 0, 300, 600);
+        files.setGeometry(300, 0, 300, 600);
+        panel.show();
+    }
+};
+
+} // namespace
+
 // The three list widgets on a temporary folder tree:
 //   root/ a.txt B.TXT abc.txt axc.txt abbc.txt photo.JPG x.jpeg pic.bmp noext [x].txt x.txt
 //         .hidden.txt  sub/ inner.txt  Other/  .hiddensub/  empty/
@@ -143,14 +176,13 @@ void TestLists::init()
 void TestLists::coupling_followsDriveThenFolderThenFiles()
 {
     // As a panel couples them.
-    QWidget panel;
+    CoupledLists coupled;
+    QWidget& panel = coupled.panel;
+    lists::DirList& folders = coupled.folders;
+    lists::FileList& files = coupled.files;
     lists::DriveList drives(&panel);
-    lists::DirList folders(&panel);
-    lists::FileList files(&panel);
     connect(&drives, &lists::DriveList::driveChanged, &panel,
             [&] { lists::followDrive(drives, folders); });
-    connect(&folders, &lists::DirList::pathChanged, &files,
-            [&](const QString& path) { files.setPath(path); });
     panel.show();
 
     QVERIFY(folders.setPath(folder(QStringLiteral("sub"))));
@@ -589,13 +621,10 @@ void TestLists::entries_keepTheExactBytesOfTheirNames()
     QVERIFY(::mkdir(exactPath(root, namesakeName("d")).constData(), 0755) == 0);
     QVERIFY(writeBytesExactly(exactPath(root, rawFolder + "/inRaw.txt"), ""));
     QVERIFY(writeBytesExactly(exactPath(root, namesakeName("d") + "/inNamesake.txt"), ""));
-    QWidget panel;
-    lists::DirList folders(&panel);
-    lists::FileList files(&panel);
-    folders.setGeometry(0, 0, 300, 600);
-    files.setGeometry(300, 0, 300, 600);
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    ShownLists shown;
+    lists::DirList& folders = shown.folders;
+    lists::FileList& files = shown.files;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.panel));
     QVERIFY(folders.setPath(root));
     QVERIFY(files.setPath(root));
 
@@ -670,14 +699,12 @@ void TestLists::linkLoops_dontHang()
 // with its events and its other lists, and the entries come when the read returns.
 void TestLists::heldRead_leavesTheWindowAnswering()
 {
-    QWidget panel;
-    lists::DirList folders(&panel);
-    lists::FileList files(&panel);
-    lists::FileList otherFiles(&panel);
-    connect(&folders, &lists::DirList::pathChanged, &files,
-            [&](const QString& path) { files.setPath(path); });
-    panel.show();
-    waitForLists(panel);
+    CoupledLists coupled;
+    lists::DirList& folders = coupled.folders;
+    lists::FileList& files = coupled.files;
+    lists::FileList otherFiles(&coupled.panel);
+    coupled.panel.show();
+    waitForLists(coupled.panel);
     HeldReads held(folder(QStringLiteral("sub")));
     files.setFolderReader(held.reader());
     QSignalSpy pathChanges(&folders, &lists::DirList::pathChanged);
@@ -688,7 +715,7 @@ void TestLists::heldRead_leavesTheWindowAnswering()
     QVERIFY(held.waitUntilHeld());
 
     bool ticked = false;
-    QTimer::singleShot(0, &panel, [&ticked] { ticked = true; });
+    QTimer::singleShot(0, &coupled.panel, [&ticked] { ticked = true; });
     QTRY_VERIFY(ticked);
     QVERIFY(otherFiles.setPath(folder()));
     QVERIFY(rows(otherFiles).contains(QStringLiteral("a.txt")));
@@ -704,14 +731,11 @@ void TestLists::heldRead_leavesTheWindowAnswering()
 // file list; it can't be picked and names nothing. It goes when the entries come.
 void TestLists::heldRead_showsThatTheFolderIsBeingRead()
 {
-    QWidget panel;
-    lists::DirList folders(&panel);
-    lists::FileList files(&panel);
-    folders.setGeometry(0, 0, 300, 600);
-    files.setGeometry(300, 0, 300, 600);
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    waitForLists(panel);
+    ShownLists shown;
+    lists::DirList& folders = shown.folders;
+    lists::FileList& files = shown.files;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.panel));
+    waitForLists(shown.panel);
     HeldReads held(folder());
     for (lists::EntryList* list :
          {static_cast<lists::EntryList*>(&folders), static_cast<lists::EntryList*>(&files)}) {
