@@ -64,8 +64,6 @@ EntryList::EntryList(QWidget* parent)
     connect(&m_unpaintedTimer, &QTimer::timeout, this, &EntryList::startWaitingRead);
 }
 
-EntryList::~EntryList() = default;
-
 bool EntryList::reading() const
 {
     return m_worker->running() || (m_waiting && isVisible());

@@ -42,8 +42,6 @@ public:
     // A shown list that is not painted (scrolled out of sight) reads all the same after this.
     static constexpr std::chrono::milliseconds unpaintedReadDelay{100};
 
-    ~EntryList() override;
-
     // Whether the entries asked for last are still to come: read now, or about to be in a
     // shown list. The rows are still those of before (or none).
     bool reading() const;

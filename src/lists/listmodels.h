@@ -24,7 +24,6 @@ public:
     void setNoticeShown(bool shown);
 
     qsizetype leadingCount() const { return m_leading.size(); }
-    const QStringList& names() const { return m_names; }
     // The row showing the name among the names (not the leading labels), or -1.
     int rowOfName(const QString& name) const;
     bool isNoticeRow(int row) const;

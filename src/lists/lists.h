@@ -29,7 +29,7 @@ class NameListModel;
 // The folder and file lists read their folder off the window's thread (EntryList): their path
 // and the change it raises are set at once, and whether a folder can be opened is decided at
 // once; the entries follow when they are read. A list that is not visible defers reading its
-// folder until it is first shown, so hidden panels cost nothing at start-up.
+// folder until it is shown, so hidden panels cost nothing at start-up.
 
 // The chosen drive. Starts on the drive of the current working folder.
 class DriveList : public QComboBox
