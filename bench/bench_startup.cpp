@@ -2,7 +2,9 @@
 // Start-up of the main window: constructing Form1 and showing it maximized until its first
 // paint, against a plain window of the same kind (seven menu entries, 120 simple widgets)
 // measured in the same run. Counters: the two times, their ratio (goal: at most 1.2) and the
-// process's peak resident memory (goal: under 45 MB).
+// process's peak resident memory (goal: under 45 MB). Then start-up in a working folder of
+// 100,000 files against one of 10, the starts alternating, as medians and their ratio (goal: at
+// most 1.3): the editor's lists show the working folder.
 
 #include "benchsupport.h"
 #include "platform/beep.h"
@@ -11,7 +13,10 @@
 #include "shell/appearance.h"
 #include "shell/form1.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <QApplication>
@@ -23,7 +28,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <string>
 #include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -132,6 +141,68 @@ void BM_MainWindowStartUp(benchmark::State& state)
     state.counters["peak_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_MainWindowStartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A folder of `count` empty files, made once.
+QString folderOfFiles(int count)
+{
+    static QTemporaryDir root;
+    const QString folder = QDir(root.path()).filePath(QStringLiteral("files%1").arg(count));
+    if (QDir().mkpath(folder) && QDir(folder).isEmpty()) {
+        const std::string prefix = folder.toStdString() + "/document ";
+        for (int index = 0; index < count; ++index) {
+            const int descriptor = ::open((prefix + std::to_string(index) + ".txt").c_str(),
+                                          O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            if (descriptor >= 0)
+                ::close(descriptor);
+        }
+    }
+    return folder;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration starts the window once in the small folder and once in the big one, so that
+// what else the machine does weighs on both alike.
+void BM_StartUpInABigFolder(benchmark::State& state)
+{
+    const QString small = folderOfFiles(10);
+    const QString big = folderOfFiles(int(state.range(0)));
+    const QString before = QDir::currentPath();
+    const auto startIn = [](const QString& folder) {
+        QDir::setCurrent(folder);
+        const double seconds = secondsToFirstPaint(makeMainWindow);
+        // What the window left running (its lists' reading) ends before the next start.
+        const bench::Clock::time_point pause = bench::Clock::now();
+        while (bench::secondsSince(pause) < 0.5) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return seconds;
+    };
+    startIn(small);
+    startIn(big);
+    std::vector<double> smallSeconds;
+    std::vector<double> bigSeconds;
+    for (auto _ : state) {
+        smallSeconds.push_back(startIn(small));
+        bigSeconds.push_back(startIn(big));
+        state.SetIterationTime(bigSeconds.back());
+    }
+    QDir::setCurrent(before);
+    state.counters["small_median_ms"] = median(smallSeconds) * 1000.0;
+    state.counters["big_median_ms"] = median(bigSeconds) * 1000.0;
+    state.counters["ratio"] = median(bigSeconds) / median(smallSeconds);
+}
+BENCHMARK(BM_StartUpInABigFolder)
+    ->Arg(100'000)
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -645,6 +645,13 @@ Endgültig löschen?</translation>
     </message>
 </context>
 <context>
+    <name>lists::NameListModel</name>
+    <message>
+        <source>Reading…</source>
+        <translation>Wird gelesen …</translation>
+    </message>
+</context>
+<context>
     <name>pictures</name>
     <message>
         <source>The BMP file is damaged: its headers give sizes that don&apos;t fit in the file.</source>

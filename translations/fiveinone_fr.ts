@@ -645,6 +645,13 @@ Le supprimer définitivement&#xa0;?</translation>
     </message>
 </context>
 <context>
+    <name>lists::NameListModel</name>
+    <message>
+        <source>Reading…</source>
+        <translation>Lecture…</translation>
+    </message>
+</context>
+<context>
     <name>pictures</name>
     <message>
         <source>The BMP file is damaged: its headers give sizes that don&apos;t fit in the file.</source>

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class WorkControl;
+}
+
 namespace lists {
 
 // What a folder list or a file list shows of a folder.
@@ -33,7 +37,13 @@ QString cleanFolderPath(const QString& path);
 bool canListFolder(const QString& path);
 
 // The names of the folder's entries of one kind, unsorted. Hidden entries (names starting with
-// a dot) and broken links are left out. Empty optional when the folder can't be listed.
-std::optional<QStringList> readFolder(const QString& path, EntryKind kind);
+// a dot) and broken links are left out. Empty optional when the folder can't be listed. With a
+// control, stops early when it is cancelled (what was read so far is of no use then).
+std::optional<QStringList> readFolder(const QString& path, EntryKind kind,
+                                      const platform::WorkControl* control = nullptr);
+
+// Whether the folder holds an entry of that name that readFolder gives for the kind. Asks
+// about that one entry only.
+bool holdsEntry(const QString& folder, const QString& name, EntryKind kind);
 
 } // namespace lists

@@ -8,50 +8,78 @@
 
 namespace lists {
 
-void NameListModel::setReader(Reader reader)
+void NameListModel::setRows(QStringList leading, QStringList names)
 {
     beginResetModel();
-    m_names.clear();
-    m_reader = std::move(reader);
+    m_leading = std::move(leading);
+    m_names = std::move(names);
+    m_noticeShown = false;
     endResetModel();
 }
 
-void NameListModel::readIfPending() const
+void NameListModel::setNames(QStringList names)
 {
-    if (!m_reader)
+    beginResetModel();
+    m_names = std::move(names);
+    m_noticeShown = false;
+    endResetModel();
+}
+
+void NameListModel::setNoticeShown(bool shown)
+{
+    if (shown == m_noticeShown)
         return;
-    // Taken out first: reading must not find itself still pending.
-    const Reader reader = std::exchange(m_reader, nullptr);
-    m_names = reader();
+    const int row = labelledRows();
+    if (shown) {
+        beginInsertRows(QModelIndex(), row, row);
+        m_noticeShown = true;
+        endInsertRows();
+    } else {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_noticeShown = false;
+        endRemoveRows();
+    }
 }
 
-const QStringList& NameListModel::names() const
+int NameListModel::rowOfName(const QString& name) const
 {
-    readIfPending();
-    return m_names;
+    const qsizetype index = m_names.indexOf(name);
+    return index < 0 ? -1 : int(m_leading.size() + index);
 }
 
-qsizetype NameListModel::indexOfName(const QString& name) const
+bool NameListModel::isNoticeRow(int row) const
 {
-    return names().indexOf(name);
+    return m_noticeShown && row == labelledRows();
 }
 
 int NameListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return int(names().size());
+    return labelledRows() + (m_noticeShown ? 1 : 0);
 }
 
 QVariant NameListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
+    if (isNoticeRow(index.row()))
+        return role == Qt::DisplayRole ? QVariant(tr("Reading…")) : QVariant();
+    const qsizetype row = index.row();
+    const QString& name =
+        row < m_leading.size() ? m_leading.at(row) : m_names.at(row - m_leading.size());
     if (role == nameRole)
-        return m_names.at(index.row());
+        return name;
     if (role == Qt::DisplayRole)
-        return platform::shownFileName(m_names.at(index.row()));
+        return platform::shownFileName(name);
     return {};
+}
+
+Qt::ItemFlags NameListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || isNoticeRow(index.row()))
+        return Qt::NoItemFlags;
+    return QAbstractListModel::flags(index);
 }
 
 FolderListModel::FolderListModel(QIcon openFolderIcon, QIcon closedFolderIcon, QObject* parent)
@@ -60,25 +88,19 @@ FolderListModel::FolderListModel(QIcon openFolderIcon, QIcon closedFolderIcon, Q
 {
 }
 
-void FolderListModel::setFolder(QStringList chainLabels, Reader subfolderReader)
-{
-    m_chainLength = chainLabels.size();
-    // One reset: the chain now, the subfolders behind it when first asked for.
-    setReader([labels = std::move(chainLabels), reader = std::move(subfolderReader)]() {
-        return labels + reader();
-    });
-}
-
 QVariant FolderListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const bool inChain = index.row() < m_chainLength;
+    const int chainLength = int(leadingCount());
+    const bool inChain = index.row() < chainLength;
     switch (role) {
     case Qt::DecorationRole:
+        if (isNoticeRow(index.row()))
+            return {};
         return inChain ? m_openFolderIcon : m_closedFolderIcon;
     case depthRole:
-        return int(inChain ? index.row() : m_chainLength);
+        return inChain ? index.row() : chainLength;
     default:
         return NameListModel::data(index, role);
     }

@@ -3,7 +3,6 @@
 
 #include "lists/folderreader.h"
 #include "lists/listmodels.h"
-#include "lists/nameorder.h"
 #include "lists/volumes.h"
 #include "lists/wildcard.h"
 #include "platform/paths.h"
@@ -41,21 +40,6 @@ QString chainLabel(const QString& folder)
     return name.isEmpty() ? folder : name;
 }
 
-QStringList sortedEntries(const QString& folder, EntryKind kind, const FilePattern& pattern)
-{
-    std::optional<QStringList> names = readFolder(folder, kind);
-    if (!names)
-        return {};
-    if (!pattern.matchesEverything()) {
-        names->erase(
-            std::remove_if(names->begin(), names->end(),
-                           [&pattern](const QString& name) { return !pattern.matches(name); }),
-            names->end());
-    }
-    sortNames(*names);
-    return std::move(*names);
-}
-
 // Indents each row of the folder list by its depth in the chain of folders.
 class IndentingDelegate : public QStyledItemDelegate
 {
@@ -85,14 +69,6 @@ private:
         return std::min(indent, option.rect.width() / 2);
     }
 };
-
-void configureView(QListView& view)
-{
-    view.setSelectionMode(QAbstractItemView::SingleSelection);
-    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows of one height spare measuring every row of a large folder.
-    view.setUniformItemSizes(true);
-}
 
 // The outcome of pointing a folder or file list at a path.
 enum class FolderMove
@@ -190,12 +166,11 @@ void DriveList::fillDrives()
         setDriveOf(current);
 }
 
-DirList::DirList(QWidget* parent) : QListView(parent)
+DirList::DirList(QWidget* parent) : EntryList(parent)
 {
-    configureView(*this);
     m_model = new FolderListModel(style()->standardIcon(QStyle::SP_DirOpenIcon),
                                   style()->standardIcon(QStyle::SP_DirClosedIcon), this);
-    setModel(m_model);
+    setEntryModel(m_model);
     setItemDelegate(new IndentingDelegate(this));
     m_path = cleanFolderPath(workingFolder());
     rememberOpenedFolder(m_path);
@@ -241,7 +216,7 @@ void DirList::refresh()
         }
         return;
     }
-    showFolder();
+    readEntries({m_path, EntryKind::Folders, QString()});
 }
 
 void DirList::showFolder()
@@ -250,24 +225,40 @@ void DirList::showFolder()
     QStringList labels;
     for (const QString& folder : std::as_const(m_chain))
         labels.append(chainLabel(folder));
-    m_model->setFolder(std::move(labels), [folder = m_path]() {
-        return sortedEntries(folder, EntryKind::Folders, *FilePattern::parse(QString()));
-    });
+    m_model->setRows(std::move(labels), {});
     if (isVisible())
+        markOpenFolder();
+    readEntries({m_path, EntryKind::Folders, QString()});
+}
+
+// The highlighted row stays where it was: on the same subfolder, or on the same folder of
+// the chain.
+void DirList::showEntries(QStringList names)
+{
+    const QModelIndex current = currentIndex();
+    const bool onSubfolder = current.isValid() && current.row() >= m_model->leadingCount();
+    const QString subfolder = onSubfolder ? current.data(nameRole).toString() : QString();
+    const int chainRow = current.isValid() && !onSubfolder ? current.row() : -1;
+    m_model->setNames(std::move(names));
+    const int subfolderRow = subfolder.isEmpty() ? -1 : m_model->rowOfName(subfolder);
+    if (subfolderRow >= 0)
+        setCurrentIndex(m_model->index(subfolderRow));
+    else if (chainRow >= 0)
+        setCurrentIndex(m_model->index(chainRow));
+    else if (isVisible())
         markOpenFolder();
 }
 
 void DirList::markOpenFolder()
 {
-    m_model->readIfPending();
-    setCurrentIndex(m_model->index(int(m_model->chainLength()) - 1));
+    setCurrentIndex(m_model->index(int(m_model->leadingCount()) - 1));
 }
 
 void DirList::openEntry(const QModelIndex& index)
 {
-    if (!index.isValid())
+    if (!index.isValid() || m_model->isNoticeRow(index.row()))
         return;
-    if (index.row() < m_model->chainLength())
+    if (index.row() < m_model->leadingCount())
         setPath(m_chain.at(index.row()));
     else
         setPath(platform::joinPath(m_path, index.data(nameRole).toString()));
@@ -277,7 +268,7 @@ void DirList::showEvent(QShowEvent* event)
 {
     if (!currentIndex().isValid())
         markOpenFolder();
-    QListView::showEvent(event);
+    EntryList::showEvent(event);
 }
 
 void DirList::keyPressEvent(QKeyEvent* event)
@@ -296,11 +287,10 @@ void DirList::mouseDoubleClickEvent(QMouseEvent* event)
     openEntry(index);
 }
 
-FileList::FileList(QWidget* parent) : QListView(parent)
+FileList::FileList(QWidget* parent) : EntryList(parent)
 {
-    configureView(*this);
     m_model = new NameListModel(this);
-    setModel(m_model);
+    setEntryModel(m_model);
     m_path = cleanFolderPath(workingFolder());
     listFolder();
 }
@@ -339,42 +329,64 @@ QString FileList::fileName() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     if (selected.isEmpty())
-        return {};
+        return m_chosenWhileReading;
     return selected.first().data(nameRole).toString();
 }
 
 void FileList::refresh()
 {
-    const QString selected = fileName();
-    listFolder();
-    if (!selected.isEmpty())
-        selectName(selected);
+    readEntries({m_path, EntryKind::Files, m_pattern});
 }
 
 void FileList::listFolder()
 {
-    m_model->setReader([folder = m_path, pattern = *FilePattern::parse(m_pattern)]() {
-        return sortedEntries(folder, EntryKind::Files, pattern);
-    });
-    if (isVisible())
-        m_model->readIfPending();
+    m_chosenWhileReading.clear();
+    m_model->setNames({});
+    readEntries({m_path, EntryKind::Files, m_pattern});
+}
+
+// The file chosen last, in the old rows or while they were being read, stays selected.
+void FileList::showEntries(QStringList names)
+{
+    const QString selected = fileName();
+    m_chosenWhileReading.clear();
+    m_model->setNames(std::move(names));
+    if (!selected.isEmpty())
+        selectRow(selected);
 }
 
 bool FileList::selectName(const QString& name)
 {
-    const qsizetype row = m_model->indexOfName(name);
+    if (selectRow(name)) {
+        m_chosenWhileReading.clear();
+        return true;
+    }
+    if (!entriesPending())
+        return false;
+    // One look at the file decides what the list will show, without waiting for the read.
+    const std::optional<FilePattern> pattern = FilePattern::parse(m_pattern);
+    if (!pattern || !(pattern->matchesEverything() || pattern->matches(name)) ||
+        !holdsEntry(m_path, name, EntryKind::Files))
+        return false;
+    selectionModel()->clearSelection();
+    m_chosenWhileReading = name;
+    return true;
+}
+
+bool FileList::selectRow(const QString& name)
+{
+    const int row = m_model->rowOfName(name);
     if (row < 0)
         return false;
-    const QModelIndex index = m_model->index(int(row));
+    const QModelIndex index = m_model->index(row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
     return true;
 }
 
-void FileList::showEvent(QShowEvent* event)
+bool FileList::isFileAt(const QPoint& point) const
 {
-    m_model->readIfPending();
-    QListView::showEvent(event);
+    return indexAt(point).flags().testFlag(Qt::ItemIsSelectable);
 }
 
 void FileList::keyPressEvent(QKeyEvent* event)
@@ -398,7 +410,7 @@ void FileList::mousePressEvent(QMouseEvent* event)
 
 void FileList::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool onFile = indexAt(event->position().toPoint()).isValid();
+    const bool onFile = isFileAt(event->position().toPoint());
     QListView::mouseReleaseEvent(event);
     if ((onFile || currentIndex() != m_currentAtPress) && !fileName().isEmpty())
         emit fileClicked();
@@ -406,7 +418,7 @@ void FileList::mouseReleaseEvent(QMouseEvent* event)
 
 void FileList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const bool onFile = indexAt(event->position().toPoint()).isValid();
+    const bool onFile = isFileAt(event->position().toPoint());
     QListView::mouseDoubleClickEvent(event);
     if (onFile && !fileName().isEmpty())
         emit fileDoubleClicked();

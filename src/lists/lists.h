@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "lists/entrylist.h"
+
 #include <QComboBox>
-#include <QListView>
 #include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
@@ -23,9 +24,12 @@ class NameListModel;
 //
 // Paths are absolute, with the platform's separators; a folder path ends in the separator only
 // at a drive's root. A "drive" is a mounted volume that holds user data (pseudo file systems
-// are left out), named by its root path. Every list that is not visible defers reading its
-// folder until it is first shown, so hidden panels cost nothing at start-up; whether a folder
-// can be opened is still decided at once.
+// are left out), named by its root path.
+//
+// The folder and file lists read their folder off the window's thread (EntryList): their path
+// and the change it raises are set at once, and whether a folder can be opened is decided at
+// once; the entries follow when they are read. A list that is not visible defers reading its
+// folder until it is shown, so hidden panels cost nothing at start-up.
 
 // The chosen drive. Starts on the drive of the current working folder.
 class DriveList : public QComboBox
@@ -58,8 +62,9 @@ private:
 };
 
 // The open folder: its ancestors and its subfolders. Starts on the current working folder.
-// The user opens a folder by double-click or Enter.
-class DirList : public QListView
+// The user opens a folder by double-click or Enter. The ancestors are shown at once, the
+// subfolders when they are read.
+class DirList : public EntryList
 {
     Q_OBJECT
 
@@ -77,19 +82,21 @@ public:
     // the program, or the drive's root.
     bool openDrive(const QString& drive);
 
-    // Reads the open folder again; when it no longer exists, opens its nearest existing parent.
+    // Reads the open folder again, the rows staying until the new ones come; when it no longer
+    // exists, opens its nearest existing parent.
     void refresh();
 
 signals:
     void pathChanged(const QString& path);
 
 protected:
+    void showEntries(QStringList names) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // Shows m_path: reads it now when visible, else when first shown.
+    // Shows m_path's chain, and its subfolders once read.
     void showFolder();
     void markOpenFolder();
     void openEntry(const QModelIndex& index);
@@ -102,7 +109,7 @@ private:
 
 // The files of a folder that match a pattern, sorted as the user's locale sorts names, hidden
 // files left out. Starts on the current working folder with no pattern (all files).
-class FileList : public QListView
+class FileList : public EntryList
 {
     Q_OBJECT
 
@@ -123,14 +130,17 @@ public:
     QString pattern() const;
     bool setPattern(const QString& pattern);
 
-    // The selected file's bare name, without folder; empty when no file is selected.
+    // The selected file's bare name, without folder; empty when no file is selected. A file
+    // chosen by selectName() while its folder is being read counts as selected.
     QString fileName() const;
 
-    // Reads the folder again, keeping the selection where that file still exists.
+    // Reads the folder again, the rows staying until the new ones come; the selection is kept
+    // where that file still exists.
     void refresh();
 
     // Selects the file as a click on it does, raising no signal. False, changing nothing, when
-    // the list does not show that name.
+    // the list does not show that name. While the folder is being read, a file the list will
+    // show is chosen at once (fileName() gives it) and its row selected when it comes.
     bool selectName(const QString& name);
 
 signals:
@@ -144,17 +154,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void showEntries(QStringList names) override;
 
 private:
-    // Lists m_path under m_pattern with no file selected: now when visible, else when first
-    // shown.
+    // Lists m_path under m_pattern with no file selected.
     void listFolder();
+    bool selectRow(const QString& name);
+    bool isFileAt(const QPoint& point) const;
 
     QString m_path;
     QString m_pattern;
     NameListModel* m_model = nullptr;
     QPersistentModelIndex m_currentAtPress;
+    // Chosen by selectName() while the folder is being read; selected when its row comes.
+    QString m_chosenWhileReading;
 };
 
 // The coupling of a drive list to its folder list: opens the chosen drive's current folder.

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <QCollator>
 #include <QHash>
 #include <vector>
@@ -36,7 +38,9 @@ bool isPrintableAscii(const QString& name)
 // from the collation itself, so that comparing ASCII names weight by weight gives the
 // collation's order without asking it. Locales whose collation doesn't work character by
 // character on ASCII (contractions such as Czech "ch", ignored punctuation) get no weights and
-// are sorted by the collation alone.
+// are sorted by the collation alone. Lists sort on threads of their own: what is found once is
+// found under a lock, and each sort asks a collator of its own (a QCollator is no object to
+// share between threads).
 class LocaleOrder
 {
 public:
@@ -48,15 +52,11 @@ public:
                           (m_collator.sortKey(lower).compare(m_collator.sortKey(upper)) == 0);
     }
 
-    const QCollator& collator() const { return m_collator; }
-
     // Found on first use: it asks the collation some ten thousand questions.
     bool hasWeights()
     {
-        if (!m_weightsSought) {
-            m_weightsSought = true;
-            m_hasWeights = findWeights() && weightsAgreeOnPairs();
-        }
+        std::call_once(m_weightsSought,
+                       [this] { m_hasWeights = findWeights() && weightsAgreeOnPairs(); });
         return m_hasWeights;
     }
     // Whether sort keys order as compare() does; they don't for the C locale, where keys
@@ -75,6 +75,9 @@ public:
         }
         return int(left.size() > common) - int(right.size() > common);
     }
+
+    // The weight of a printable ASCII character.
+    unsigned char weight(QChar character) const { return m_weights[character.unicode()]; }
 
 private:
     bool findWeights()
@@ -124,17 +127,20 @@ private:
 
     QCollator m_collator;
     std::array<unsigned char, lastPrintable + 1> m_weights{};
-    bool m_weightsSought = false;
+    std::once_flag m_weightsSought;
     bool m_hasWeights = false;
     bool m_sortKeysAgree = false;
 };
 
 LocaleOrder& localeOrder(const QLocale& locale)
 {
-    static QHash<QString, std::shared_ptr<LocaleOrder>> orders;
+    static std::mutex ordersLock;
+    // Never destroyed: a list may still be sorting while the program ends.
+    static auto* const orders = new QHash<QString, std::shared_ptr<LocaleOrder>>;
+    const std::lock_guard lock(ordersLock);
     // The C locale's tag is "en", yet it collates by code points.
     std::shared_ptr<LocaleOrder>& order =
-        orders[locale.name() + QLatin1Char('|') + locale.bcp47Name()];
+        (*orders)[locale.name() + QLatin1Char('|') + locale.bcp47Name()];
     if (!order)
         order = std::make_shared<LocaleOrder>(locale);
     return *order;
@@ -149,9 +155,8 @@ template <typename Compare> auto thenByCodePoints(Compare compare)
     };
 }
 
-void sortByCollation(QStringList& names, const LocaleOrder& order)
+void sortByCollation(QStringList& names, const LocaleOrder& order, const QCollator& collator)
 {
-    const QCollator& collator = order.collator();
     if (!order.sortKeysAgree()) {
         std::sort(names.begin(), names.end(),
                   thenByCodePoints([&collator](const QString& left, const QString& right) {
@@ -176,15 +181,74 @@ void sortByCollation(QStringList& names, const LocaleOrder& order)
         names[i] = std::move(keyed[std::size_t(i)].name);
 }
 
+// Sorts printable ASCII names by weights. Each name's weights are written out once, so that
+// comparing two names is comparing their bytes, and the first sixteen of them are kept as two
+// numbers, which settle most comparisons alone. Weights are never 0, so the zeros that pad a
+// short name's numbers put it before the longer names it begins. Names of equal weights follow
+// each other by code points.
+void sortAsciiByWeights(QStringList& names, const LocaleOrder& order)
+{
+    constexpr qsizetype wordLength = sizeof(quint64);
+    constexpr qsizetype headLength = 2 * wordLength;
+    struct Entry
+    {
+        quint64 head[2];
+        qsizetype offset;
+        qsizetype length;
+        qsizetype index;
+    };
+    const QStringList& unsorted = std::as_const(names);
+    std::vector<unsigned char> weights;
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(unsorted.size()));
+    for (qsizetype index = 0; index < unsorted.size(); ++index) {
+        const QString& name = unsorted.at(index);
+        Entry entry{{0, 0}, qsizetype(weights.size()), name.size(), index};
+        for (qsizetype i = 0; i < headLength; ++i) {
+            quint64& word = entry.head[i / wordLength];
+            word = word << 8 | (i < name.size() ? order.weight(name.at(i)) : 0);
+        }
+        entries.push_back(entry);
+        for (const QChar character : name)
+            weights.push_back(order.weight(character));
+    }
+    const unsigned char* const base = weights.data();
+    std::sort(entries.begin(), entries.end(), [&](const Entry& left, const Entry& right) {
+        if (left.head[0] != right.head[0])
+            return left.head[0] < right.head[0];
+        if (left.head[1] != right.head[1])
+            return left.head[1] < right.head[1];
+        // Equal heads: the first sixteen weights are the same, and so are the lengths of names
+        // shorter than that.
+        const qsizetype common = std::min(left.length, right.length);
+        if (common > headLength) {
+            const int byWeights =
+                std::memcmp(base + left.offset + headLength, base + right.offset + headLength,
+                            std::size_t(common - headLength));
+            if (byWeights != 0)
+                return byWeights < 0;
+        }
+        if (left.length != right.length)
+            return left.length < right.length;
+        return unsorted.at(left.index) < unsorted.at(right.index);
+    });
+    QStringList sorted;
+    sorted.reserve(unsorted.size());
+    for (const Entry& entry : entries)
+        sorted.append(unsorted.at(entry.index));
+    names = std::move(sorted);
+}
+
 } // namespace
 
 void sortNames(QStringList& names, const QLocale& locale)
 {
     LocaleOrder& order = localeOrder(locale);
+    const QCollator collator = makeCollator(locale);
     // Few names are sorted faster by the collation than the weights are found.
     constexpr qsizetype fewNames = 500;
     if (names.size() < fewNames || !order.hasWeights()) {
-        sortByCollation(names, order);
+        sortByCollation(names, order, collator);
         return;
     }
     // Plain ASCII names, nearly all names in practice, are sorted by weights; the others by
@@ -192,16 +256,12 @@ void sortNames(QStringList& names, const QLocale& locale)
     const auto firstOther = std::stable_partition(names.begin(), names.end(), isPrintableAscii);
     QStringList others(std::make_move_iterator(firstOther), std::make_move_iterator(names.end()));
     names.erase(firstOther, names.end());
-    std::sort(names.begin(), names.end(),
-              thenByCodePoints([&order](const QString& left, const QString& right) {
-                  return order.compareAscii(left, right);
-              }));
+    sortAsciiByWeights(names, order);
     if (others.isEmpty())
         return;
-    sortByCollation(others, order);
+    sortByCollation(others, order, collator);
     QStringList merged;
     merged.reserve(names.size() + others.size());
-    const QCollator& collator = order.collator();
     std::merge(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()),
                std::make_move_iterator(others.begin()), std::make_move_iterator(others.end()),
                std::back_inserter(merged),

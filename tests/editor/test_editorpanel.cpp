@@ -2,6 +2,7 @@
 #include "editor/documentfile.h"
 #include "editor/editingbox.h"
 #include "editor/editorpanel.h"
+#include "heldreads.h"
 #include "lists/lists.h"
 #include "platform/filenames.h"
 #include "platform/fonts.h"
@@ -64,6 +65,8 @@ private slots:
     void typingIntoTheDocumentPath_undoesItself();
     void driveChange_rebuildsThePathFromTheSelection();
     void pattern_filtersTheFilesAtEveryKeystroke();
+    void folderChange_whileItsFilesAreRead_fillsThePathBoxesAtOnce();
+    void openDocument_whileItsFolderIsRead_opensIt();
     void saveFolder_followsTheFoldersOnlyOnceShown_data();
     void saveFolder_followsTheFoldersOnlyOnceShown();
     void saveFolder_aDoubledSeparatorAfterTheRootIsTakenBack_data();
@@ -513,6 +516,49 @@ void TestEditorPanel::pattern_filtersTheFilesAtEveryKeystroke()
     // The path box keeps the file picked before, though it is no longer listed.
     QCOMPARE(documentPath(), path(QStringLiteral("notes.md")));
     QCOMPARE(combo->count(), 0);
+}
+
+// The path boxes follow the folder list as the change happens, not when the files come.
+void TestEditorPanel::folderChange_whileItsFilesAreRead_fillsThePathBoxesAtOnce()
+{
+    click("Command3");
+    HeldReads held(path(QStringLiteral("sub")));
+    files()->setFolderReader(held.reader());
+    QVERIFY(writeBytes(path(QStringLiteral("sub/inner.txt")), "inner\r\n"));
+
+    QVERIFY(folders()->setPath(path(QStringLiteral("sub"))));
+    QVERIFY(held.waitUntilHeld());
+
+    QCOMPARE(files()->path(), path(QStringLiteral("sub")));
+    QVERIFY(files()->reading());
+    QCOMPARE(documentPath(), folderPath(QStringLiteral("sub")));
+    QCOMPARE(box("Text3")->text(), folderPath(QStringLiteral("sub")));
+    held.release();
+    QCOMPARE(fileRows(), QStringList{QStringLiteral("inner.txt")});
+    QCOMPARE(documentPath(), folderPath(QStringLiteral("sub")));
+}
+
+// A document named on the command line opens without waiting for the list of its folder, and
+// its row is selected when the list comes.
+void TestEditorPanel::openDocument_whileItsFolderIsRead_opensIt()
+{
+    QVERIFY(writeBytes(path(QStringLiteral("sub/inner.txt")), "inner\r\n"));
+    HeldReads held(path(QStringLiteral("sub")));
+    files()->setFolderReader(held.reader());
+
+    m_panel->openDocument(path(QStringLiteral("sub/inner.txt")));
+    m_panel->openWork().waitForIdle();
+
+    QVERIFY(files()->reading());
+    QCOMPARE(folders()->path(), path(QStringLiteral("sub")));
+    QCOMPARE(documentPath(), path(QStringLiteral("sub/inner.txt")));
+    QCOMPARE(boxBytes(), QByteArray("inner\r\n"));
+    QVERIFY(!button("Command9")->isHidden());
+    held.release();
+    waitForList(files());
+    QCOMPARE(files()->fileName(), QStringLiteral("inner.txt"));
+    QCOMPARE(files()->currentIndex().data(lists::nameRole).toString(), QStringLiteral("inner.txt"));
+    QCOMPARE(documentPath(), path(QStringLiteral("sub/inner.txt")));
 }
 
 void TestEditorPanel::saveFolder_followsTheFoldersOnlyOnceShown_data()
@@ -1239,6 +1285,7 @@ void TestEditorPanel::exactNames_openAndSaveOnlyTheFileNamed()
     const QByteArray savedName = folder + "/new\xff.txt";
     QVERIFY(writeBytesExactly(rawName, "raw\r\n"));
     files()->refresh();
+    waitForList(files());
 
     // Both rows show U+FFFD; the list tells them apart by their names' bytes.
     bool picked = false;

@@ -1,17 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "heldreads.h"
 #include "lists/lists.h"
 #include "platform/filenames.h"
 #include "platform/paths.h"
 #include "testhelpers.h"
 #include "unprivileged.h"
 
+#include <chrono>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// A folder list and a file list in one panel, coupled as a panel couples them.
+struct CoupledLists
+{
+    QWidget panel;
+    lists::DirList folders{&panel};
+    lists::FileList files{&panel};
+
+    CoupledLists()
+    {
+        QObject::connect(&folders, &lists::DirList::pathChanged, &files,
+                         [this](const QString& path) { files.setPath(path); });
+    }
+};
+
+// A folder list and a file list side by side in a shown panel, not coupled.
+struct ShownLists
+{
+    QWidget panel;
+    lists::DirList folders{&panel};
+    lists::FileList files{&panel};
+
+    ShownLists()
+    {
+        folders.setGeometry(0, 0, 300, 600);
+        files.setGeometry(300, 0, 300, 600);
+        panel.show();
+    }
+};
+
+} // namespace
 
 // The three list widgets on a temporary folder tree:
 //   root/ a.txt B.TXT abc.txt axc.txt abbc.txt photo.JPG x.jpeg pic.bmp noext [x].txt x.txt
@@ -53,9 +89,19 @@ private slots:
     void hiddenLists_readWhenFirstShown();
     void linkLoops_dontHang();
 
+    void heldRead_leavesTheWindowAnswering();
+    void heldRead_showsThatTheFolderIsBeingRead();
+    void heldRead_isLeftByChoosingAnotherFolder();
+    void heldRead_isDroppedForANewerOne();
+    void selectName_whileTheFolderIsRead_data();
+    void selectName_whileTheFolderIsRead();
+    void refresh_keepsTheRowsUntilTheNewOnesCome();
+
 private:
     QString folder(const QString& relative = QString()) const;
+    // The rows once the list is filled; rowsNow() the rows shown at this moment.
     static QStringList rows(const QAbstractItemView& view);
+    static QStringList rowsNow(const QAbstractItemView& view);
     static void makeFile(const QString& path);
     static void clickRow(QAbstractItemView& view, int row);
     static void doubleClickRow(QAbstractItemView& view, int row);
@@ -71,6 +117,12 @@ QString TestLists::folder(const QString& relative) const
 
 QStringList TestLists::rows(const QAbstractItemView& view)
 {
+    waitForList(&view);
+    return rowsNow(view);
+}
+
+QStringList TestLists::rowsNow(const QAbstractItemView& view)
+{
     QStringList names;
     for (int row = 0; row < view.model()->rowCount(); ++row)
         names.append(view.model()->index(row, 0).data().toString());
@@ -85,6 +137,7 @@ void TestLists::makeFile(const QString& path)
 
 void TestLists::clickRow(QAbstractItemView& view, int row)
 {
+    waitForList(&view);
     const QRect rect = view.visualRect(view.model()->index(row, 0));
     QVERIFY(!rect.isEmpty());
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rect.center());
@@ -92,6 +145,7 @@ void TestLists::clickRow(QAbstractItemView& view, int row)
 
 void TestLists::doubleClickRow(QAbstractItemView& view, int row)
 {
+    waitForList(&view);
     const QRect rect = view.visualRect(view.model()->index(row, 0));
     QVERIFY(!rect.isEmpty());
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, rect.center());
@@ -123,14 +177,13 @@ void TestLists::init()
 void TestLists::coupling_followsDriveThenFolderThenFiles()
 {
     // As a panel couples them.
-    QWidget panel;
+    CoupledLists coupled;
+    QWidget& panel = coupled.panel;
+    lists::DirList& folders = coupled.folders;
+    lists::FileList& files = coupled.files;
     lists::DriveList drives(&panel);
-    lists::DirList folders(&panel);
-    lists::FileList files(&panel);
     connect(&drives, &lists::DriveList::driveChanged, &panel,
             [&] { lists::followDrive(drives, folders); });
-    connect(&folders, &lists::DirList::pathChanged, &files,
-            [&](const QString& path) { files.setPath(path); });
     panel.show();
 
     QVERIFY(folders.setPath(folder(QStringLiteral("sub"))));
@@ -326,6 +379,7 @@ void TestLists::dirList_refreshGoesToTheParentOfAVanishedFolder()
     lists::DirList folders;
     folders.show();
     QVERIFY(folders.setPath(folder(QStringLiteral("sub"))));
+    waitForList(&folders);
     QVERIFY(QDir(folder()).mkdir(QStringLiteral("sub/added")));
     QSignalSpy pathChanges(&folders, &lists::DirList::pathChanged);
 
@@ -552,6 +606,7 @@ void TestLists::fileList_refreshKeepsTheSelectionWhereTheFileRemains()
 
     QVERIFY(QFile::remove(folder(QStringLiteral("x.txt"))));
     files.refresh();
+    waitForList(&files);
     QCOMPARE(files.fileName(), QString());
 }
 
@@ -571,13 +626,10 @@ void TestLists::entries_keepTheExactBytesOfTheirNames()
     QVERIFY(::mkdir(exactPath(root, namesakeName("d")).constData(), 0755) == 0);
     QVERIFY(writeBytesExactly(exactPath(root, rawFolder + "/inRaw.txt"), ""));
     QVERIFY(writeBytesExactly(exactPath(root, namesakeName("d") + "/inNamesake.txt"), ""));
-    QWidget panel;
-    lists::DirList folders(&panel);
-    lists::FileList files(&panel);
-    folders.setGeometry(0, 0, 300, 600);
-    files.setGeometry(300, 0, 300, 600);
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    ShownLists shown;
+    lists::DirList& folders = shown.folders;
+    lists::FileList& files = shown.files;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.panel));
     QVERIFY(folders.setPath(root));
     QVERIFY(files.setPath(root));
 
@@ -646,6 +698,193 @@ void TestLists::linkLoops_dontHang()
     QVERIFY(rows(folders).contains(QStringLiteral("sub")));
     QVERIFY(folders.setPath(folder(QStringLiteral("sub/up/sub/up"))));
     QCOMPARE(folders.path(), folder(QStringLiteral("sub/up/sub/up")));
+}
+
+// A folder whose read is held: the path and its change are there at once, the window goes on
+// with its events and its other lists, and the entries come when the read returns.
+void TestLists::heldRead_leavesTheWindowAnswering()
+{
+    CoupledLists coupled;
+    lists::DirList& folders = coupled.folders;
+    lists::FileList& files = coupled.files;
+    lists::FileList otherFiles(&coupled.panel);
+    coupled.panel.show();
+    waitForLists(coupled.panel);
+    HeldReads held(folder(QStringLiteral("sub")));
+    files.setFolderReader(held.reader());
+    QSignalSpy pathChanges(&folders, &lists::DirList::pathChanged);
+
+    QVERIFY(folders.setPath(folder(QStringLiteral("sub"))));
+    QCOMPARE(pathChanges.count(), 1);
+    QCOMPARE(files.path(), folder(QStringLiteral("sub")));
+    QVERIFY(held.waitUntilHeld());
+
+    bool ticked = false;
+    QTimer::singleShot(0, &coupled.panel, [&ticked] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    QVERIFY(otherFiles.setPath(folder()));
+    QVERIFY(rows(otherFiles).contains(QStringLiteral("a.txt")));
+    QVERIFY(files.reading());
+    QCOMPARE(rowsNow(files), QStringList());
+
+    held.release();
+    QCOMPARE(rows(files), QStringList{QStringLiteral("inner.txt")});
+    QVERIFY(!files.reading());
+}
+
+// Past the delay a held read shows a row saying so: after the folder list's chain, alone in a
+// file list; it can't be picked and names nothing. It goes when the entries come.
+void TestLists::heldRead_showsThatTheFolderIsBeingRead()
+{
+    ShownLists shown;
+    lists::DirList& folders = shown.folders;
+    lists::FileList& files = shown.files;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.panel));
+    waitForLists(shown.panel);
+    HeldReads held(folder());
+    for (lists::EntryList* list :
+         {static_cast<lists::EntryList*>(&folders), static_cast<lists::EntryList*>(&files)}) {
+        list->setFolderReader(held.reader());
+        list->setNoticeDelay(std::chrono::milliseconds(0));
+    }
+    const QString reading = QStringLiteral("Reading…");
+
+    QVERIFY(folders.setPath(folder()));
+    QVERIFY(files.setPath(folder()));
+    QVERIFY(held.waitUntilHeld(2));
+
+    QTRY_COMPARE(rowsNow(files), QStringList{reading});
+    const QStringList chain =
+        QDir::fromNativeSeparators(folder()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QTRY_COMPARE(rowsNow(folders).size(), chain.size() + 2);
+    QCOMPARE(rowsNow(folders).last(), reading);
+    QCOMPARE(folders.currentIndex().row(), int(chain.size()));
+    const QModelIndex notice = files.model()->index(0, 0);
+    QCOMPARE(notice.flags() & (Qt::ItemIsSelectable | Qt::ItemIsEnabled), Qt::NoItemFlags);
+    QCOMPARE(notice.data(lists::nameRole).toString(), QString());
+    QSignalSpy clicks(&files, &lists::FileList::fileClicked);
+    QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, files.visualRect(notice).center());
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(files.fileName(), QString());
+
+    held.release();
+    QVERIFY(!rows(files).contains(reading));
+    QVERIFY(rows(files).contains(QStringLiteral("a.txt")));
+    QVERIFY(!rows(folders).contains(reading));
+    QVERIFY(rows(folders).contains(QStringLiteral("sub")));
+}
+
+// The chain is there at once, so the user goes up out of a folder that doesn't answer; what
+// the held read gives when it returns is dropped.
+void TestLists::heldRead_isLeftByChoosingAnotherFolder()
+{
+    lists::DirList folders;
+    folders.resize(300, 600);
+    folders.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&folders));
+    waitForList(&folders);
+    HeldReads held(folder(QStringLiteral("sub")));
+    folders.setFolderReader(held.reader());
+    QVERIFY(folders.setPath(folder(QStringLiteral("sub"))));
+    QVERIFY(held.waitUntilHeld());
+    QSignalSpy pathChanges(&folders, &lists::DirList::pathChanged);
+
+    QTest::keyClick(&folders, Qt::Key_Up);
+    QTest::keyClick(&folders, Qt::Key_Return);
+
+    QCOMPARE(pathChanges.count(), 1);
+    QCOMPARE(folders.path(), folder());
+    const QStringList shown = rows(folders);
+    QVERIFY(shown.contains(QStringLiteral("sub")));
+    QVERIFY(shown.contains(QStringLiteral("Other")));
+    held.release();
+    QTRY_COMPARE(held.stoppedWhileHeld(), 1);
+    QCOMPARE(rows(folders), shown);
+    QCOMPARE(folders.path(), folder());
+}
+
+void TestLists::heldRead_isDroppedForANewerOne()
+{
+    lists::FileList files;
+    files.show();
+    waitForList(&files);
+    HeldReads held(folder());
+    files.setFolderReader(held.reader());
+    QVERIFY(files.setPath(folder()));
+    QVERIFY(held.waitUntilHeld());
+    QSignalSpy fills(&files, &lists::FileList::filled);
+
+    QVERIFY(files.setPath(folder(QStringLiteral("sub"))));
+    QCOMPARE(rows(files), QStringList{QStringLiteral("inner.txt")});
+    held.release();
+    QTRY_COMPARE(held.stoppedWhileHeld(), 1);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(fills.count(), 1);
+    QCOMPARE(rows(files), QStringList{QStringLiteral("inner.txt")});
+    QCOMPARE(files.path(), folder(QStringLiteral("sub")));
+}
+
+void TestLists::selectName_whileTheFolderIsRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("listed file") << QStringLiteral("x.txt") << true;
+    QTest::newRow("missing file") << QStringLiteral("missing.txt") << false;
+    QTest::newRow("hidden file") << QStringLiteral(".hidden.txt") << false;
+    QTest::newRow("folder") << QStringLiteral("sub") << false;
+    QTest::newRow("file the pattern leaves out") << QStringLiteral("pic.bmp") << false;
+    QTest::newRow("empty name") << QString() << false;
+}
+
+// A file named on the command line is chosen while its folder is still being read: the list
+// takes it at once by one look at the file, and selects its row when the rows come.
+void TestLists::selectName_whileTheFolderIsRead()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, chosen);
+    lists::FileList files;
+    files.show();
+    QVERIFY(files.setPattern(QStringLiteral("*.txt")));
+    waitForList(&files);
+    HeldReads held(folder());
+    files.setFolderReader(held.reader());
+    QVERIFY(files.setPath(folder()));
+    QVERIFY(held.waitUntilHeld());
+    QSignalSpy clicks(&files, &lists::FileList::fileClicked);
+
+    QCOMPARE(files.selectName(name), chosen);
+    QCOMPARE(files.fileName(), chosen ? name : QString());
+
+    held.release();
+    waitForList(&files);
+    QCOMPARE(files.fileName(), chosen ? name : QString());
+    const QModelIndexList selected = files.selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), chosen ? 1 : 0);
+    if (chosen)
+        QCOMPARE(selected.first().data(lists::nameRole).toString(), name);
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestLists::refresh_keepsTheRowsUntilTheNewOnesCome()
+{
+    lists::FileList files;
+    files.show();
+    QVERIFY(files.setPath(folder()));
+    clickRow(files, int(rows(files).indexOf(QStringLiteral("x.txt"))));
+    const QStringList before = rows(files);
+    makeFile(folder(QStringLiteral("aa-new.txt")));
+    HeldReads held(folder());
+    files.setFolderReader(held.reader());
+
+    files.refresh();
+    QVERIFY(held.waitUntilHeld());
+    QCOMPARE(rowsNow(files), before);
+    QCOMPARE(files.fileName(), QStringLiteral("x.txt"));
+
+    held.release();
+    QVERIFY(rows(files).contains(QStringLiteral("aa-new.txt")));
+    QCOMPARE(files.fileName(), QStringLiteral("x.txt"));
 }
 
 QTEST_MAIN(TestLists)

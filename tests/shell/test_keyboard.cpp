@@ -198,6 +198,7 @@ void KeyboardTest::arrowsAndEnter_openFolderInFolderList()
     auto* files = shell().form.findChild<lists::FileList*>(QStringLiteral("File1"));
     QVERIFY(folders && files);
     QVERIFY(folders->setPath(QDir::toNativeSeparators(folder.path())));
+    waitForLists(shell().form);
 
     focusOn(shell(), QStringLiteral("Dir1"));
     press(Qt::Key_Down);
@@ -222,6 +223,7 @@ void KeyboardTest::enter_inPictureList_showsThePicture()
     auto* folders = shell().form.findChild<lists::DirList*>(QStringLiteral("dirImage"));
     QVERIFY(folders != nullptr);
     QVERIFY(folders->setPath(QDir::toNativeSeparators(folder.path())));
+    waitForLists(shell().form);
 
     focusOn(shell(), QStringLiteral("filImage"));
     press(Qt::Key_Down);

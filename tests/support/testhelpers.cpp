@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,6 +123,7 @@ int killedWritingPast(rlim_t bytes, const std::function<void()>& work)
 
 QStringList rowNames(const QAbstractItemView* view)
 {
+    waitForList(view);
     QStringList names;
     const QAbstractItemModel* model = view->model();
     for (int row = 0; row < model->rowCount(); ++row)
@@ -131,6 +133,7 @@ QStringList rowNames(const QAbstractItemView* view)
 
 QStringList rowTexts(const QAbstractItemView* view)
 {
+    waitForList(view);
     QStringList texts;
     const QAbstractItemModel* model = view->model();
     for (int row = 0; row < model->rowCount(); ++row)
@@ -143,6 +146,7 @@ namespace {
 // The centre of the file's row, scrolled into view; a null point when the list lacks it.
 QPoint fileRowCentre(lists::FileList* list, const QString& name)
 {
+    waitForList(list);
     const int row = int(rowNames(list).indexOf(name));
     if (row < 0)
         return {};
@@ -166,6 +170,28 @@ void doubleClickFile(lists::FileList* list, const QString& name)
     const QPoint centre = fileRowCentre(list, name);
     QVERIFY2(!centre.isNull(), qPrintable(name));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void waitForList(const QAbstractItemView* view)
+{
+    const auto* list = qobject_cast<const lists::EntryList*>(view);
+    if (list == nullptr)
+        return;
+    // Far more than any test folder takes; a read that never ends fails the checks after.
+    constexpr int patienceMilliseconds = 30'000;
+    QSignalSpy filled(list, &lists::EntryList::filled);
+    while (list->reading()) {
+        if (!filled.wait(patienceMilliseconds))
+            return;
+    }
+}
+
+void waitForLists(QObject& root)
+{
+    if (auto* list = qobject_cast<lists::EntryList*>(&root))
+        waitForList(list);
+    for (lists::EntryList* list : root.findChildren<lists::EntryList*>())
+        waitForList(list);
 }
 
 void typeText(QWidget* target, const QString& text)

@@ -13,8 +13,9 @@ class QAbstractItemView;
 class QWidget;
 
 namespace lists {
+class EntryList;
 class FileList;
-}
+} // namespace lists
 
 // Writes a file whole, replacing what it held; false when it could not.
 bool writeBytes(const QString& path, const QByteArray& bytes);
@@ -70,6 +71,13 @@ QStringList rowNames(const QAbstractItemView* view);
 // Clicks the row of the file (by its exact name), as a user does, and checks the list took it.
 void clickFile(lists::FileList* list, const QString& name);
 void doubleClickFile(lists::FileList* list, const QString& name);
+
+// Waits until the folder or file list shows the entries of its newest read (lists read their
+// folders off the window's thread); returns at once for any other view. The four helpers above
+// wait with it before they look at the rows.
+void waitForList(const QAbstractItemView* view);
+// The same for every folder and file list under `root`, and `root` itself.
+void waitForLists(QObject& root);
 
 // Whether the control shows the window's default font: its face, weight and style, at most
 // narrowed or made smaller where its caption needs that to fit. Says how it differs otherwise.
