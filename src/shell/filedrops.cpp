@@ -53,21 +53,38 @@ FileDrops::FileDrops(QWidget& window, std::function<void(const QStringList&)> op
 bool FileDrops::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop &&
+        type != QEvent::DragLeave)
         return false;
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &m_window)
         return false;
-    auto& drop = static_cast<QDropEvent&>(*event);
-    if (!drop.mimeData())
-        return false;
-    const QStringList paths = droppedFiles(*drop.mimeData());
-    if (paths.isEmpty())
-        return false;
-    if (takeAsCopy(drop) && type == QEvent::Drop) {
-        QMetaObject::invokeMethod(
-            this, [this, paths] { m_open(paths); }, Qt::QueuedConnection);
+    if (type == QEvent::DragLeave) {
+        const bool taken = m_takingDrag;
+        m_takingDrag = false;
+        return taken;
     }
+    auto& drop = static_cast<QDropEvent&>(*event);
+    const QStringList paths = drop.mimeData() ? droppedFiles(*drop.mimeData()) : QStringList();
+    if (type == QEvent::Drop) {
+        // A drag taken as files stays the window's, even should its files be gone from the
+        // data by now (the program that offered them ended): no control has seen it enter.
+        const bool taken = m_takingDrag || !paths.isEmpty();
+        m_takingDrag = false;
+        if (!taken)
+            return false;
+        if (!paths.isEmpty() && takeAsCopy(drop))
+            QMetaObject::invokeMethod(
+                this, [this, paths] { m_open(paths); }, Qt::QueuedConnection);
+        else
+            drop.ignore();
+        return true;
+    }
+    if (paths.isEmpty()) {
+        m_takingDrag = false;
+        return false;
+    }
+    m_takingDrag = takeAsCopy(drop);
     return true;
 }
 

@@ -32,6 +32,8 @@ protected:
 private:
     QWidget& m_window;
     std::function<void(const QStringList&)> m_open;
+    // The drag over the window is being taken as files: its controls have not seen it.
+    bool m_takingDrag = false;
 };
 
 } // namespace shell

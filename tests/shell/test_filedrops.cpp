@@ -87,6 +87,7 @@ private slots:
     void fileDrop_asksAboutUnsavedTextOnceTheDropIsOver();
     void fileDrop_ofAMissingFile_isTold();
     void exactName_opensThatFileAndNotItsNamesake();
+    void fileDrag_whoseFilesAreGoneAtTheDrop_isNoTextDrop();
     void textDrop_intoTheEditingBox_insertsTheText_data();
     void textDrop_intoTheEditingBox_insertsTheText();
 
@@ -143,9 +144,8 @@ void FileDropsTest::droppedFiles_areTheLocalFilesOnly_data()
     QTest::newRow("several, in order")
         << QByteArray("file:///tmp/b.txt\r\nfile:///tmp/a.txt\r\n")
         << QStringList{QStringLiteral("/tmp/b.txt"), QStringLiteral("/tmp/a.txt")};
-    QTest::newRow("escaped space and letter")
-        << QByteArray("file:///tmp/my%20caf%C3%A9.txt\r\n")
-        << QStringList{QStringLiteral("/tmp/my café.txt")};
+    QTest::newRow("escaped space and letter") << QByteArray("file:///tmp/my%20caf%C3%A9.txt\r\n")
+                                              << QStringList{QStringLiteral("/tmp/my café.txt")};
     QTest::newRow("this machine by name") << QByteArray("file://localhost/tmp/a.txt\r\n")
                                           << QStringList{QStringLiteral("/tmp/a.txt")};
     QTest::newRow("comment line") << QByteArray("# from a file manager\r\nfile:///tmp/a.txt\r\n")
@@ -196,7 +196,8 @@ void FileDropsTest::fileDrop_opensTheFileWhereverItLands()
         control = box->viewport();
     const QString text4Before = m_shell->control<QLineEdit>(QStringLiteral("Text4"))->text();
 
-    const DropAnswer answer = dropOn(m_shell->form, control, *uriList(urlOf(QStringLiteral("notes.txt"))));
+    const DropAnswer answer =
+        dropOn(m_shell->form, control, *uriList(urlOf(QStringLiteral("notes.txt"))));
 
     QVERIFY(answer.accepted);
     QTRY_COMPARE(editingBox()->text(), QStringLiteral("Dropped notes\n"));
@@ -212,7 +213,8 @@ void FileDropsTest::fileDrop_opensTheFileWhereverItLands()
 
 void FileDropsTest::fileDrop_opensEachWhereItBelongs()
 {
-    const QByteArray files = urlOf(QStringLiteral("Albums")) + "\r\n" + urlOf(QStringLiteral("notes.txt")) + "\r\n" +
+    const QByteArray files = urlOf(QStringLiteral("Albums")) + "\r\n" +
+                             urlOf(QStringLiteral("notes.txt")) + "\r\n" +
                              urlOf(QStringLiteral("view.bmp")) + "\r\n";
 
     QVERIFY(dropOn(m_shell->form, &m_shell->form, *uriList(files)).accepted);
@@ -252,8 +254,8 @@ void FileDropsTest::fileDrop_isTakenAsACopyNeverAMove()
     QFETCH(Qt::DropAction, taken);
 
     const DropAnswer answer =
-        dropOn(m_shell->form, editingBox()->viewport(), *uriList(urlOf(QStringLiteral("notes.txt"))), offered,
-               proposed);
+        dropOn(m_shell->form, editingBox()->viewport(),
+               *uriList(urlOf(QStringLiteral("notes.txt"))), offered, proposed);
 
     QCOMPARE(answer.accepted, taken != Qt::IgnoreAction);
     if (answer.accepted)
@@ -288,7 +290,8 @@ void FileDropsTest::fileDrop_asksAboutUnsavedTextOnceTheDropIsOver()
     QTest::keyClicks(editingBox(), QStringLiteral("more"));
     m_shell->dialogs.answerSaveQuestion(answer);
 
-    QVERIFY(dropOn(m_shell->form, editingBox()->viewport(), *uriList(urlOf(QStringLiteral("notes.txt"))))
+    QVERIFY(dropOn(m_shell->form, editingBox()->viewport(),
+                   *uriList(urlOf(QStringLiteral("notes.txt"))))
                 .accepted);
 
     QVERIFY(m_shell->dialogs.saveQuestions().isEmpty());
@@ -300,7 +303,9 @@ void FileDropsTest::fileDrop_ofAMissingFile_isTold()
 {
     m_shell->dialogs.answerMessage(platform::MessageAnswer::Ok);
 
-    QVERIFY(dropOn(m_shell->form, editingBox()->viewport(), *uriList(urlOf(QStringLiteral("gone.txt")))).accepted);
+    QVERIFY(
+        dropOn(m_shell->form, editingBox()->viewport(), *uriList(urlOf(QStringLiteral("gone.txt"))))
+            .accepted);
 
     QTRY_COMPARE(m_shell->dialogs.messages().size(), 1);
     QCOMPARE(m_shell->dialogs.messages().first().text,
@@ -314,8 +319,8 @@ void FileDropsTest::fileDrop_ofAMissingFile_isTold()
 void FileDropsTest::exactName_opensThatFileAndNotItsNamesake()
 {
     QVERIFY(writeBytesExactly(exactPath(m_folder->path(), rawName("caf", ".txt")), "raw\n"));
-    QVERIFY(writeBytesExactly(exactPath(m_folder->path(), namesakeName("caf", ".txt")),
-                              "namesake\n"));
+    QVERIFY(
+        writeBytesExactly(exactPath(m_folder->path(), namesakeName("caf", ".txt")), "namesake\n"));
     const QByteArray url = fileUrl(exactPath(m_folder->path(), rawName("caf", ".txt")));
     QVERIFY(url.contains("caf%FF.txt"));
 
@@ -324,6 +329,32 @@ void FileDropsTest::exactName_opensThatFileAndNotItsNamesake()
     QTRY_COMPARE(editingBox()->text(), QStringLiteral("raw\n"));
     QCOMPARE(platform::encodeFileName(m_shell->control<QLineEdit>(QStringLiteral("Text4"))->text()),
              exactPath(m_folder->path(), rawName("caf", ".txt")));
+    QVERIFY(m_shell->dialogs.messages().isEmpty());
+}
+
+// The program that offered the files may end before the drop's data is read: the data then
+// holds only what Qt makes of what is left. The drag was the window's from its start, and
+// stays so: nothing is opened, and no address is inserted as text.
+void FileDropsTest::fileDrag_whoseFilesAreGoneAtTheDrop_isNoTextDrop()
+{
+    QWindow* window = m_shell->form.windowHandle();
+    QWidget* viewport = editingBox()->viewport();
+    const QPoint point = viewport->mapTo(&m_shell->form, viewport->rect().center());
+    const auto files = uriList(urlOf(QStringLiteral("notes.txt")));
+    QDragEnterEvent enter(point, fileManagerActions, files.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(point, fileManagerActions, files.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &move);
+    QVERIFY(move.isAccepted());
+    QMimeData left;
+    left.setText(QString::fromLatin1(urlOf(QStringLiteral("notes.txt"))));
+
+    QDropEvent drop(point, fileManagerActions, &left, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &drop);
+
+    QVERIFY(!drop.isAccepted());
+    QCoreApplication::processEvents();
+    QVERIFY(editingBox()->text().isEmpty());
     QVERIFY(m_shell->dialogs.messages().isEmpty());
 }
 
