@@ -52,12 +52,7 @@ wait_until "the main window is maximized" is_maximized
 
 drag_says() { grep -q "^$1" "$work/drag.log"; }
 source_window=""
-find_source_window() {
-  local found
-  found=$(xdotool search --onlyvisible --name '^drag source$' 2>/dev/null) || return 1
-  source_window=${found%%$'\n'*}
-  [ -n "$source_window" ]
-}
+find_source_window() { source_window=$(window_named '^drag source$'); }
 # The target answers each position of the mouse; a small step more asks again, until it has
 # taken the drag.
 nudge=1

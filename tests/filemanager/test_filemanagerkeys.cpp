@@ -1,24 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file list's keys: Delete deletes the selected file as "Delete Selected File" does, and F2
 // puts its path into the rename boxes, ready for the new name.
-#include "disktree.h"
-#include "filemanager/filemanagerpanel.h"
-#include "lists/lists.h"
-#include "platform/filenames.h"
+#include "panelfixture.h"
 #include "platform/paths.h"
-#include "scripteddialogs.h"
-#include "testhelpers.h"
 
-#include <memory>
-#include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 
 using platform::QuestionAnswer;
 
-class TestFileManagerKeys : public QObject
+class TestFileManagerKeys : public QObject, private PanelFixture
 {
     Q_OBJECT
 
@@ -39,19 +29,6 @@ private slots:
     void keys_elsewhere_keepTheirOwnMeaning();
 
 private:
-    template <typename Widget> Widget* control(const QString& name) const
-    {
-        return m_panel->findChild<Widget*>(name);
-    }
-    lists::FileList* files() const { return control<lists::FileList>(QStringLiteral("File2")); }
-    QLineEdit* box(const char* name) const { return control<QLineEdit>(QLatin1String(name)); }
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    DiskTree tree() const { return diskTree(m_dir->path()); }
-    QString trashed(const QByteArray& name) const
-    {
-        return m_dataHome->path() + QStringLiteral("/Trash/files/") +
-               platform::decodeFileName(name);
-    }
     // Picks the file with a click, and gives the list the keyboard, as the click does: the
     // centre of a long name's row lies beyond the list's edge, where a test's click takes none.
     void pickFile(const QString& name) const
@@ -65,45 +42,20 @@ private:
         QVERIFY(focused != nullptr);
         QTest::keyClick(focused, key);
     }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_dataHome;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FileManagerPanel> m_panel;
 };
 
-// Each case opens the panel, the active window, on a fresh folder holding a.txt and b.txt.
+// Each case opens the panel on a fresh folder holding a.txt and b.txt.
 void TestFileManagerKeys::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_dataHome = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dataHome->isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
+    makeFolders();
     QVERIFY(writeBytes(path(QStringLiteral("a.txt")), "alpha\n"));
     QVERIFY(writeBytes(path(QStringLiteral("b.txt")), "bravo\n"));
-
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_panel = std::make_unique<FileManagerPanel>(*m_dialogs);
-    m_panel->show();
-    QApplication::setActiveWindow(m_panel.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
-    QVERIFY(control<lists::DirList>(QStringLiteral("Dir2"))->setPath(m_dir->path()));
-    QCOMPARE(files()->path(), m_dir->path());
+    openPanel();
 }
 
 void TestFileManagerKeys::cleanup()
 {
-    if (m_dialogs)
-        QVERIFY2(m_dialogs->allAnswered(), "a scripted answer was left over");
-    m_panel.reset();
-    m_dialogs.reset();
-    if (m_dir)
-        removeTreeExactly(m_dir->path());
-    if (m_dataHome)
-        removeTreeExactly(m_dataHome->path());
-    m_dir.reset();
-    m_dataHome.reset();
+    closePanel();
 }
 
 void TestFileManagerKeys::deleteKey_deletesTheSelectedFileAsTheCommandDoes_data()
