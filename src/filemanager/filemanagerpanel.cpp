@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -33,6 +35,18 @@ QLineEdit* makeLabelledBox(const QString& name, const QRect& geometry, QLabel* l
     auto* box = platform::place(new QLineEdit(parent), name, geometry);
     platform::nameByLabel(label, box);
     return box;
+}
+
+// The part of a file's name that a new name usually replaces: all but the suffix of its kind
+// ("notes" of notes.txt, "photos" of photos.tar.gz, "report.draft" of report.draft.odt), the
+// whole name when it has none.
+qsizetype stemLength(const QString& name)
+{
+    const QString suffix = QMimeDatabase().suffixForFileName(name);
+    if (!suffix.isEmpty() && suffix.size() < name.size() - 1)
+        return name.size() - suffix.size() - 1;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? dot : name.size();
 }
 
 } // namespace
@@ -115,6 +129,20 @@ FileManagerPanel::FileManagerPanel(platform::Dialogs& dialogs, QWidget* parent)
     connect(Command20, &QPushButton::clicked, this, &FileManagerPanel::Command20_Click);
     connect(Command21, &QPushButton::clicked, this, &FileManagerPanel::Command21_Click);
     connect(Command22, &QPushButton::clicked, this, &FileManagerPanel::Command22_Click);
+    installFileListKeys();
+}
+
+// The keys act only while the file list has the keyboard, so that Delete and F2 keep their
+// meaning in the path boxes. Delete is the command's own click, which does nothing while a copy
+// keeps the command disabled.
+void FileManagerPanel::installFileListKeys()
+{
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, File2);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, Command20, &QPushButton::click);
+    auto* renameKey = new QShortcut(QKeySequence(Qt::Key_F2), File2);
+    renameKey->setContext(Qt::WidgetShortcut);
+    connect(renameKey, &QShortcut::activated, this, &FileManagerPanel::startRename);
 }
 
 void FileManagerPanel::openFolder(const QString& path)
@@ -251,6 +279,21 @@ void FileManagerPanel::Command22_Click()
 {
     reportOutcome(filemanager::renameItem(Text8->text(), Text9->text()));
     rereadLists();
+}
+
+// Both rename boxes take the selected file's path, and the new-name box the keyboard with the
+// name's stem selected, so that typing the new name and pressing "Rename File or Folder"
+// renames the file, its suffix kept. With no file selected nothing changes.
+void FileManagerPanel::startRename()
+{
+    const QString name = File2->fileName();
+    if (name.isEmpty())
+        return;
+    const QString path = platform::joinPath(File2->path(), name);
+    Text8->setText(path);
+    Text9->setText(path);
+    platform::focusControl(Text9);
+    Text9->setSelection(path.size() - name.size(), stemLength(name));
 }
 
 bool FileManagerPanel::reportOutcome(const platform::Outcome& outcome)

@@ -25,7 +25,8 @@ class FileList;
 // renames and dates them. A command that was to change the disk and could not says why in a
 // message box; after each command the panel's lists are read again. A copy runs off the
 // window's thread, with a progress box and Cancel when it takes a while; the commands that
-// would clash with it wait until it is over.
+// would clash with it wait until it is over. While the file list has the keyboard, Delete
+// deletes the selected file and F2 starts its rename, as in a desktop file manager.
 class FileManagerPanel : public QGroupBox
 {
     Q_OBJECT
@@ -46,6 +47,8 @@ private:
     void Command20_Click(); // "Delete Selected File"
     void Command21_Click(); // "Copy File"
     void Command22_Click(); // "Rename File or Folder"
+    void installFileListKeys();
+    void startRename(); // F2 in the file list
     void copyEnded(const platform::Outcome& outcome, platform::JobEnd end);
 
     // Shows the failure, if any; returns whether the operation succeeded.

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -467,6 +468,15 @@ void setFirstControl(QWidget* panel, QWidget* control)
 QWidget* firstControl(const QWidget* panel)
 {
     return qobject_cast<QWidget*>(panel->property(firstControlProperty).value<QObject*>());
+}
+
+void focusControl(QWidget* control)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    for (QWidget* holder = control->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(holder))
+            area->ensureWidgetVisible(control);
+    }
 }
 
 void setTabChain(std::initializer_list<QWidget*> controls)

@@ -87,6 +87,10 @@ void showValue(QLabel* label, const QString& value);
 void setFirstControl(QWidget* panel, QWidget* control);
 QWidget* firstControl(const QWidget* panel);
 
+// Gives the control the keyboard and scrolls it into view in each scroll area that holds it (a
+// window smaller than the design scrolls its panels), as Tab does for the control it reaches.
+void focusControl(QWidget* control);
+
 // Makes Tab visit the controls in the order given, and Shift+Tab go back along it; a panel
 // gives its whole chain in one call.
 void setTabChain(std::initializer_list<QWidget*> controls);

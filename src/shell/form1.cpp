@@ -4,6 +4,7 @@
 #include "calendarpanel.h"
 #include "creditspanel.h"
 #include "editor/editorpanel.h"
+#include "filedrops.h"
 #include "filemanager/filemanagerpanel.h"
 #include "fiveinone.xpm"
 #include "imageviewer/imageviewerpanel.h"
@@ -30,8 +31,26 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
+
+namespace {
+
+// Ctrl+Q, as the desktop's key theme has it. Qt's platforms without a desktop (offscreen,
+// minimal) name no such key, though the desktop around the program would; Windows has none
+// besides Alt+F4, which closes the window and asks about unsaved text all the same.
+QList<QKeySequence> quitKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+#ifndef Q_OS_WIN
+    if (keys.isEmpty())
+        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+#endif
+    return keys;
+}
+
+} // namespace
 
 Form1::Form1(platform::Dialogs& dialogs, platform::Clock& clock, platform::Beeper& beeper,
              QWidget* parent)
@@ -62,6 +81,8 @@ Form1::Form1(platform::Dialogs& dialogs, platform::Clock& clock, platform::Beepe
     createMenu();
     installMenuKeys(*menuBar());
     connectHandlers();
+    // Dropped files open as the command line's do.
+    new shell::FileDrops(*this, [this](const QStringList& paths) { openPaths(paths); });
     keepClientWhole();
     setWindowSizes();
 
@@ -150,10 +171,8 @@ void Form1::setWindowSizes()
 
 void Form1::focusPanel(QWidget* panel)
 {
-    if (QWidget* first = platform::firstControl(panel)) {
-        first->setFocus(Qt::OtherFocusReason);
-        m_clientArea->ensureWidgetVisible(first);
-    }
+    if (QWidget* first = platform::firstControl(panel))
+        platform::focusControl(first);
 }
 
 void Form1::createMenu()
@@ -185,6 +204,12 @@ void Form1::connectHandlers()
     connect(Calendar, &QAction::triggered, this, &Form1::Calendar_Click);
     connect(Credits, &QAction::triggered, this, &Form1::Credits_Click);
     connect(Exit, &QAction::triggered, this, &Form1::Exit_Click);
+    // The desktop's key for quitting is Exit's. It belongs to the window, not to the entry: a
+    // bar's entries show no keys, and this one has none of its own.
+    auto* quitKey = new QShortcut(this);
+    quitKey->setObjectName(QStringLiteral("quitKey"));
+    quitKey->setKeys(quitKeys());
+    connect(quitKey, &QShortcut::activated, this, &Form1::Exit_Click);
     // clicked, not toggled: the window order follows the user's changes of the box.
     connect(Check2, &QCheckBox::clicked, this, &Form1::Check2_Click);
     connect(Command23, &QPushButton::clicked, this, &Form1::Command23_Click);

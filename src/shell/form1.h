@@ -29,7 +29,8 @@ class Dialogs;
 // The program's only window: the top row (title, start-up date, clock, CD door buttons, the
 // on-top and exit-report switches), the menu that shows one of the six panels at a time, and
 // the panels themselves. The top row and the panels keep their designed places; a window too
-// small for them scrolls them.
+// small for them scrolls them. Ctrl+Q is Exit, and files dropped on the window open where they
+// belong.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -41,7 +42,8 @@ public:
     // Opens each path in turn where it belongs, as the user would with the menu and the panel's
     // own commands: a folder in the file manager, a picture in the image viewer, any other file
     // in the text editor; the panel of the last one stays in view. A missing path, and a file
-    // that can't be opened, get a message box. Defined in openpaths.cpp.
+    // that can't be opened, get a message box. The command line's paths and the files dropped
+    // on the window come here. Defined in openpaths.cpp.
     void openPaths(const QStringList& paths);
 
     // At start-up: offers to bring back text that the last run left unsaved (a crash, a kill).

@@ -112,12 +112,7 @@ click Windows
 wait_until "the file manager panel is shown" is_shown "Copy File"
 click Command18
 input_box=""
-find_input_box() {
-  local found
-  found=$(xdotool search --onlyvisible --name "Create a New Folder" 2>/dev/null) || return 1
-  input_box=${found%%$'\n'*}
-  [ -n "$input_box" ]
-}
+find_input_box() { input_box=$(window_named "Create a New Folder"); }
 wait_until "Create Folder asks for the name in an input box" find_input_box
 activate_window "$input_box"
 type_text "Evening"

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "disktree.h"
-#include "filemanager/filemanagerpanel.h"
-#include "lists/lists.h"
+#include "panelfixture.h"
 #include "platform/datetime.h"
 #include "platform/fonts.h"
 #include "platform/paths.h"
@@ -27,7 +25,7 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::QuestionAnswer;
 
-class TestFileManagerPanel : public QObject
+class TestFileManagerPanel : public QObject, private PanelFixture
 {
     Q_OBJECT
 
@@ -70,13 +68,6 @@ private slots:
     void commands_actOnlyOnThePickedEntry();
 
 private:
-    template <typename Widget> Widget* control(const QString& name) const
-    {
-        return m_panel->findChild<Widget*>(name);
-    }
-    lists::DirList* folders() const { return control<lists::DirList>(QStringLiteral("Dir2")); }
-    lists::FileList* files() const { return control<lists::FileList>(QStringLiteral("File2")); }
-    QLineEdit* box(const char* name) const { return control<QLineEdit>(QLatin1String(name)); }
     QString dateText() const { return control<QLabel>(QStringLiteral("Label32"))->text(); }
 
     void click(const char* button) const
@@ -100,64 +91,31 @@ private:
     void clickFile(const QString& name) const { ::clickFile(files(), name); }
     QStringList fileRows() const { return rowTexts(files()); }
     QStringList folderRows() const { return rowTexts(folders()); }
-    QString path(const QString& name) const { return m_dir->filePath(name); }
     QString expand(QString text) const
     {
         return text.replace(QStringLiteral("{dir}"), m_dir->path());
     }
-    DiskTree tree() const { return diskTree(m_dir->path()); }
     // The last message box told of a failure: it names each path and says why.
     void verifyFailureShown(const QStringList& paths) const;
-
-    // The trash's home ($XDG_DATA_HOME/Trash), apart from the folder the commands work in.
-    QString trashed(const QByteArray& name) const
-    {
-        return m_dataHome->path() + QStringLiteral("/Trash/files/") +
-               platform::decodeFileName(name);
-    }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_dataHome;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FileManagerPanel> m_panel;
 };
 
 // Each case opens the panel on a fresh folder holding a.txt, b.txt, "-x ü.txt", the empty
 // folder "sub" and the folder "full" with one file.
 void TestFileManagerPanel::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_dataHome = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dataHome->isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
+    makeFolders();
     QVERIFY(writeBytes(path(QStringLiteral("a.txt")), "alpha\n"));
     QVERIFY(writeBytes(path(QStringLiteral("b.txt")), "bravo\n"));
     QVERIFY(writeBytes(path(QStringLiteral("-x ü.txt")), "dash\n"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("full")));
     QVERIFY(writeBytes(path(QStringLiteral("full/inner.txt")), "inner\n"));
-
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_panel = std::make_unique<FileManagerPanel>(*m_dialogs);
-    m_panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
-    QVERIFY(folders()->setPath(m_dir->path()));
-    QCOMPARE(files()->path(), m_dir->path());
+    openPanel();
 }
 
 void TestFileManagerPanel::cleanup()
 {
-    if (m_dialogs)
-        QVERIFY2(m_dialogs->allAnswered(), "a scripted answer was left over");
-    m_panel.reset();
-    m_dialogs.reset();
-    if (m_dir)
-        removeTreeExactly(m_dir->path());
-    if (m_dataHome)
-        removeTreeExactly(m_dataHome->path());
-    m_dir.reset();
-    m_dataHome.reset();
+    closePanel();
 }
 
 void TestFileManagerPanel::verifyFailureShown(const QStringList& paths) const

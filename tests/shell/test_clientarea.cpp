@@ -3,10 +3,12 @@
 #include "shell/appearance.h"
 #include "shellfixture.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -42,6 +44,7 @@ private slots:
     void smallWindow_scrollsToEveryControl_data();
     void smallWindow_scrollsToEveryControl();
     void smallWindow_menuEntryScrollsToItsFirstControl();
+    void smallWindow_f2InTheFileListScrollsToTheNewNameBox();
     void window_neverShrinksBelowTheMenuAndTheTopRow();
     void unmaximized_windowTakesTheDesignedSize();
 };
@@ -161,6 +164,30 @@ void ClientAreaTest::smallWindow_menuEntryScrollsToItsFirstControl()
     shell.chooseMenuEntry(QStringLiteral("Windows"));
     QWidget* createFolder = shell.control(QStringLiteral("Command18"));
     QVERIFY(clientArea(shell)->viewport()->rect().contains(shownPlace(shell, *createFolder)));
+}
+
+void ClientAreaTest::smallWindow_f2InTheFileListScrollsToTheNewNameBox()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(writeBytes(folder.filePath(QStringLiteral("notes.txt")), "notes\n"));
+    ShellFixture shell;
+    shell.form.resize(QSize(720, 200));
+    shell.form.show();
+    QApplication::setActiveWindow(&shell.form);
+    QVERIFY(QTest::qWaitForWindowActive(&shell.form));
+    shell.chooseMenuEntry(QStringLiteral("Windows"));
+    QVERIFY(shell.control<lists::DirList>(QStringLiteral("Dir2"))->setPath(folder.path()));
+    auto* files = shell.control<lists::FileList>(QStringLiteral("File2"));
+    clickFile(files, QStringLiteral("notes.txt"));
+    files->setFocus();
+    QWidget* newName = shell.control(QStringLiteral("Text9"));
+    QVERIFY(!clientArea(shell)->viewport()->rect().contains(shownPlace(shell, *newName)));
+
+    QTest::keyClick(files, Qt::Key_F2);
+
+    QCOMPARE(QApplication::focusWidget(), newName);
+    QVERIFY(clientArea(shell)->viewport()->rect().contains(shownPlace(shell, *newName)));
 }
 
 // Asked to be tiny (un-maximizing used to leave 200 x 100), the window still shows the whole

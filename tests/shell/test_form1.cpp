@@ -5,6 +5,7 @@
 #include "shellfixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -228,24 +229,29 @@ void Form1Test::exit_reportsWorkedTimeWhenAsked()
 
 void Form1Test::leaving_asksAboutUnsavedText_data()
 {
-    QTest::addColumn<bool>("byTheDesktop"); // the window closed by the desktop, or Exit
+    QTest::addColumn<QString>("way"); // Exit, Ctrl+Q, or the window closed by the desktop
     QTest::addColumn<platform::SaveAnswer>("answer");
     QTest::addColumn<bool>("closes");
     using Answer = platform::SaveAnswer;
-    QTest::newRow("Exit, Cancel") << false << Answer::Cancel << false;
-    QTest::newRow("Exit, Don't Save") << false << Answer::DontSave << true;
-    QTest::newRow("Exit, Save a document without a file") << false << Answer::Save << false;
-    QTest::newRow("closed by the desktop, Cancel") << true << Answer::Cancel << false;
-    QTest::newRow("closed by the desktop, Don't Save") << true << Answer::DontSave << true;
+    QTest::newRow("Exit, Cancel") << "Exit" << Answer::Cancel << false;
+    QTest::newRow("Exit, Don't Save") << "Exit" << Answer::DontSave << true;
+    QTest::newRow("Exit, Save a document without a file") << "Exit" << Answer::Save << false;
+    QTest::newRow("Ctrl+Q, Cancel") << "Ctrl+Q" << Answer::Cancel << false;
+    QTest::newRow("Ctrl+Q, Don't Save") << "Ctrl+Q" << Answer::DontSave << true;
+    QTest::newRow("closed by the desktop, Cancel") << "desktop" << Answer::Cancel << false;
+    QTest::newRow("closed by the desktop, Don't Save") << "desktop" << Answer::DontSave << true;
 }
 
 void Form1Test::leaving_asksAboutUnsavedText()
 {
-    QFETCH(bool, byTheDesktop);
+    QFETCH(QString, way);
     QFETCH(platform::SaveAnswer, answer);
     QFETCH(bool, closes);
+    const bool byTheDesktop = way == QStringLiteral("desktop");
     ShellFixture shell;
     shell.form.show();
+    QApplication::setActiveWindow(&shell.form);
+    QVERIFY(QTest::qWaitForWindowActive(&shell.form));
     QTest::mouseClick(shell.form.findChild<QCheckBox*>(QStringLiteral("Check1")), Qt::LeftButton);
     QWidget* text = shell.control(QStringLiteral("Text1"));
     text->setFocus();
@@ -254,6 +260,8 @@ void Form1Test::leaving_asksAboutUnsavedText()
     shell.dialogs.answerSaveQuestion(answer);
     if (byTheDesktop)
         QCOMPARE(shell.form.close(), closes);
+    else if (way == QStringLiteral("Ctrl+Q"))
+        QTest::keyClick(text, Qt::Key_Q, Qt::ControlModifier);
     else
         shell.chooseMenuEntry(QStringLiteral("Exit"));
 

@@ -74,6 +74,9 @@ private slots:
     void menu_leavingGivesFocusBack();
     void menu_altWithAnotherKeyLeavesFocus();
     void menu_visitAfterAClickStartsAtTheFirstEntry();
+    void ctrlQ_isExitWhereverTheKeyboardIs_data();
+    void ctrlQ_isExitWhereverTheKeyboardIs();
+    void ctrlQ_cancelled_typesNothing();
 
 private:
     ShellFixture& shell() { return *m_shell; }
@@ -321,6 +324,62 @@ void KeyboardTest::menu_visitAfterAClickStartsAtTheFirstEntry()
     QCOMPARE(bar->activeAction()->objectName(), QStringLiteral("TE"));
     press(Qt::Key_Escape);
     QCOMPARE(focusedName(), QStringLiteral("Check1"));
+}
+
+void KeyboardTest::ctrlQ_isExitWhereverTheKeyboardIs_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("the editing box") << "TE"
+                                     << "Text1";
+    QTest::newRow("the document path box") << "TE"
+                                           << "Text4";
+    QTest::newRow("the pattern box") << "TE"
+                                     << "Combo1";
+    QTest::newRow("a button") << "TE"
+                              << "Command2";
+    QTest::newRow("Exit Info") << "TE"
+                               << "Check1";
+    QTest::newRow("the number box") << "ST"
+                                    << "Text5";
+    QTest::newRow("the file manager's file list") << "Windows"
+                                                  << "File2";
+    QTest::newRow("the picture list") << "IV"
+                                      << "filImage";
+}
+
+// Exit's report comes with the key as with the menu entry.
+void KeyboardTest::ctrlQ_isExitWhereverTheKeyboardIs()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, focus);
+    shell().chooseMenuEntry(entry);
+    QTest::mouseClick(shell().control(QStringLiteral("Check1")), Qt::LeftButton);
+    focusOn(shell(), focus);
+
+    press(Qt::Key_Q, Qt::ControlModifier);
+
+    QVERIFY(!shell().form.isVisible());
+    QCOMPARE(shell().dialogs.messages().size(), 1);
+    QCOMPARE(shell().dialogs.messages().first().text,
+             QStringLiteral("You have worked for 00:00:00"));
+}
+
+void KeyboardTest::ctrlQ_cancelled_typesNothing()
+{
+    auto* document = shell().form.findChild<QsciScintilla*>(QStringLiteral("Text1"));
+    QVERIFY(document != nullptr);
+    focusOn(shell(), QStringLiteral("Text1"));
+    press(Qt::Key_A);
+    shell().dialogs.answerSaveQuestion(platform::SaveAnswer::Cancel);
+
+    press(Qt::Key_Q, Qt::ControlModifier);
+
+    QCOMPARE(shell().dialogs.saveQuestions().size(), 1);
+    QVERIFY(shell().form.isVisible());
+    QCOMPARE(document->text(), QStringLiteral("a"));
+    QCOMPARE(focusedName(), QStringLiteral("Text1"));
 }
 
 QTEST_MAIN(KeyboardTest)

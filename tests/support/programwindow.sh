@@ -30,6 +30,8 @@
 #                             if set, telling a screen reader what it shows, its output added to
 #                             $work/program.log; sets $program_group and waits for its window
 #   find_window               sets $window to the main window; fails while it is not mapped
+#   window_named TITLE        prints the id of a shown window whose title matches TITLE (a
+#                             regular expression); fails while there is none
 #   window_state, is_maximized   the window manager's state of $window; maximized both ways
 #   find_message_box          sets $message_box to a shown window with the caption other than
 #                             $window; fails while there is none
@@ -164,6 +166,11 @@ find_window() {
   found=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null) || return 1
   window=${found%%$'\n'*}
   [ -n "$window" ]
+}
+window_named() {
+  local found
+  found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) || return 1
+  [ -n "$found" ] && echo "${found%%$'\n'*}"
 }
 window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
 is_maximized() {
