@@ -82,7 +82,7 @@ std::unique_ptr<EditorPanel> panelWithDocumentOpen(SavingDialogs& dialogs)
 {
     Fixture& shared = fixture();
     writeThroughSaveFile(shared.path, shared.text);
-    auto panel = std::make_unique<EditorPanel>(dialogs);
+    auto panel = std::make_unique<EditorPanel>(dialogs, bench::silentBeeper());
     panel->useRecoveryFolder(shared.folder.filePath(QStringLiteral("state")),
                              {std::chrono::hours(1), std::chrono::hours(1)});
     panel->show();

@@ -6,6 +6,7 @@
 #include "editor/editingbox.h"
 #include "editor/editorpanel.h"
 #include "lists/lists.h"
+#include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/longwork.h"
 
@@ -117,10 +118,25 @@ inline void resetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+class SilentBeeper : public platform::Beeper
+{
+public:
+    void beep() override {}
+};
+
+inline platform::Beeper& silentBeeper()
+{
+    static SilentBeeper beeper;
+    return beeper;
+}
+
 class SilentDialogs : public platform::Dialogs
 {
 public:
-    QString inputBox(const QString&, const QString&) override { return {}; }
+    QString inputBox(const QString&, const QString&, const QString& = QString()) override
+    {
+        return m_inputAnswer;
+    }
     platform::MessageAnswer messageBox(const QString& text, platform::MessageButtons) override
     {
         m_lastMessage = text;
@@ -135,13 +151,15 @@ public:
         return platform::SaveAnswer::Cancel;
     }
     QString m_lastMessage;
+    // What the input box answers; empty, as Cancel, unless set.
+    QString m_inputAnswer;
 };
 
 // A shown editor panel on the file's folder with the file picked in the file list.
 inline std::unique_ptr<EditorPanel> panelWithFilePicked(platform::Dialogs& dialogs,
                                                         const QString& path)
 {
-    auto panel = std::make_unique<EditorPanel>(dialogs);
+    auto panel = std::make_unique<EditorPanel>(dialogs, silentBeeper());
     panel->show();
     auto* folders = panel->findChild<lists::DirList*>(QStringLiteral("Dir1"));
     auto* files = panel->findChild<lists::FileList*>(QStringLiteral("File1"));

@@ -85,6 +85,7 @@ void EditorPanel::opened(const QString& path, const editor::Reading& reading)
     Text1->setLineEnd(m_document.lineEnd());
     m_recovery->drop();
     Command9->show();
+    tellDocumentState();
 }
 
 void EditorPanel::Command3_Click()
@@ -100,6 +101,7 @@ void EditorPanel::Command3_Click()
     showSaveFolder();
     Command5->hide();
     Command9->hide();
+    tellDocumentState();
 }
 
 void EditorPanel::Command4_Click()
@@ -264,6 +266,7 @@ void EditorPanel::markSaved()
     Text1->setModified(false);
     m_savePointLost = false;
     m_recovery->drop();
+    tellDocumentState();
 }
 
 bool EditorPanel::settleUnsavedChanges()
@@ -347,4 +350,5 @@ void EditorPanel::restore(const editor::RecoveryCopy& copy)
     if (!copy.record.filePath.isEmpty())
         Command9->show();
     keepRecoveryCopyNow();
+    tellDocumentState();
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -57,9 +59,9 @@ EditingBox::EditingBox(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
-    // A plain text box has none of the editing component's line, case and zoom commands. In a
-    // long line shown in pieces, the line commands would also make soft line ends the
-    // document's own.
+    // A plain text box has none of the editing component's line and case commands. In a long
+    // line shown in pieces, the line commands would also make soft line ends the document's
+    // own. The panel's keys zoom, wherever the keyboard is in it.
     for (const QsciCommand::Command command :
          {QsciCommand::LineDelete, QsciCommand::LineCut, QsciCommand::LineCopy,
           QsciCommand::LineTranspose, QsciCommand::LineDuplicate, QsciCommand::MoveSelectedLinesUp,
@@ -71,6 +73,9 @@ EditingBox::EditingBox(QWidget* parent) : QsciScintilla(parent)
             bound->setAlternateKey(0);
         }
     }
+    // Redo as the desktops have it besides Ctrl+Y.
+    if (QsciCommand* redo = standardCommands()->find(QsciCommand::Redo))
+        redo->setAlternateKey((Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined());
     SendScintilla(SCI_INDICSETSTYLE, static_cast<unsigned long>(strikeoutIndicator),
                   static_cast<long>(INDIC_STRIKE));
     SendScintilla(SCI_INDICSETSTYLE, static_cast<unsigned long>(softBreakIndicator),
@@ -152,6 +157,28 @@ bool EditingBox::event(QEvent* event)
     if (!m_changes.empty())
         finishChanges();
     return handled;
+}
+
+// The component types the text of any key it has no command for, Ctrl+= and Alt+a alike. On
+// Windows, AltGr comes as Ctrl+Alt with the character it types, which goes in.
+void EditingBox::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    bool chord = (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+#ifdef Q_OS_WIN
+    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier)) ==
+        (Qt::ControlModifier | Qt::AltModifier))
+        chord = false;
+#endif
+    if (!chord || event->text().isEmpty()) {
+        QsciScintilla::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent withoutText(event->type(), event->key(), modifiers, event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), event->count());
+    QsciScintilla::keyPressEvent(&withoutText);
+    event->setAccepted(withoutText.isAccepted());
 }
 
 bool EditingBox::viewportEvent(QEvent* event)
@@ -285,6 +312,40 @@ QByteArray EditingBox::documentBytes(qint64 start, qint64 end) const
         from = runEnd;
     }
     return bytes;
+}
+
+std::shared_ptr<const SearchedText> EditingBox::textToSearch()
+{
+    // In one piece, so that nothing the box is asked later (its bytes, for a save or a
+    // recovery copy) moves its gap while the search reads.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    void* document = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, document);
+    auto* text = new SearchedText;
+    text->pieces.push_back(QByteArrayView(data, length));
+    if (hasSoftBreaks()) {
+        const auto indicator = static_cast<unsigned long>(softBreakIndicator);
+        for (qint64 from = 0; from < length;) {
+            if (isSoftBreak(from))
+                text->softBreaks.push_back(from);
+            const qint64 runEnd =
+                SendScintilla(SCI_INDICATOREND, indicator, static_cast<long>(from));
+            from = runEnd > from ? runEnd : length;
+        }
+    }
+    return std::shared_ptr<const SearchedText>(
+        text, [box = QPointer<EditingBox>(this), document](const SearchedText* searched) {
+            delete searched;
+            if (box)
+                box->SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+        });
+}
+
+void EditingBox::showFound(qint64 start, qint64 end)
+{
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end));
+    SendScintilla(SCI_SCROLLRANGE, static_cast<unsigned long>(start), static_cast<long>(end));
 }
 
 QMimeData* EditingBox::toMimeData(const QByteArray& text, bool rectangular) const

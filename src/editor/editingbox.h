@@ -8,8 +8,10 @@
 #include "editor/editorlook.h"
 #include "editor/offsetindex.h"
 #include "editor/pendingdocument.h"
+#include "editor/textsearch.h"
 
 #include <functional>
+#include <memory>
 #include <QByteArrayView>
 #include <Qsci/qsciscintilla.h>
 #include <vector>
@@ -63,8 +65,21 @@ public:
     // The text between two positions.
     QString textBetween(qint64 start, qint64 end) const;
 
+    // Counts every change of the text, and every document taken.
+    quint64 textVersion() const { return m_textVersion; }
+
+    // The document's text for a search off the window's thread, taken on the window's thread.
+    // It stays where it is until the search lets go of it, even when the box takes another
+    // document meanwhile; the box must take no change of this one's text until then (it is
+    // disabled while the search runs). Let go on the window's thread.
+    std::shared_ptr<const SearchedText> textToSearch();
+    // Selects the text between the positions and scrolls it into view.
+    void showFound(qint64 start, qint64 end);
+
 protected:
     bool event(QEvent* event) override;
+    // A chord with Ctrl or Alt is a command or nothing: it never types its character.
+    void keyPressEvent(QKeyEvent* event) override;
     // Copies and drags carry the document's bytes, without soft line ends.
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
     bool viewportEvent(QEvent* event) override;

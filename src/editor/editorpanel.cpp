@@ -41,8 +41,8 @@ void writeIfDifferent(QLineEdit* box, const QString& text)
 
 } // namespace
 
-EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
-    : QGroupBox(tr("Text Editor"), parent), m_dialogs(dialogs),
+EditorPanel::EditorPanel(platform::Dialogs& dialogs, platform::Beeper& beeper, QWidget* parent)
+    : QGroupBox(tr("Text Editor"), parent), m_dialogs(dialogs), m_beeper(beeper),
       m_openWork(new platform::LongWork(*this)), m_documentLimit(editor::maximumDocumentBytes)
 {
     using platform::makeButton;
@@ -142,11 +142,16 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, QWidget* parent)
     // Without change events (large documents) the box still tells of new text on its next
     // update; the first change and the way back to the save point come at once.
     connect(Text1, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if ((updated & QsciScintillaBase::SC_UPDATE_CONTENT) != 0)
+        if ((updated & QsciScintillaBase::SC_UPDATE_CONTENT) != 0) {
             m_recovery->textChanged();
+            tellDocumentState();
+        }
     });
     connect(Text1, &QsciScintilla::modificationChanged, m_recovery,
             &editor::RecoveryKeeper::textChanged);
+    connect(Text1, &QsciScintilla::modificationChanged, this, &EditorPanel::tellDocumentState);
+    connect(Text1, &QsciScintilla::textChanged, this, &EditorPanel::tellDocumentState);
+    createKeys();
 
     connect(Drive1, &lists::DriveList::driveChanged, this, &EditorPanel::Drive1_Change);
     connect(Dir1, &lists::DirList::pathChanged, this, &EditorPanel::Dir1_Change);
@@ -211,6 +216,12 @@ void EditorPanel::openDocument(const QString& path)
 void EditorPanel::hideSaveChanges()
 {
     Command9->hide();
+}
+
+void EditorPanel::offerSaveChanges()
+{
+    if (!m_document.filePath().isEmpty() && hasUnsavedChanges())
+        Command9->show();
 }
 
 editor::EditorLook EditorPanel::currentLook() const

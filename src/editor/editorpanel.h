@@ -6,6 +6,7 @@
 #include "editor/document.h"
 #include "editor/editorlook.h"
 #include "editor/recovery.h"
+#include "editor/textsearch.h"
 #include "platform/dialogs.h"
 
 #include <functional>
@@ -30,19 +31,23 @@ struct Reading;
 } // namespace editor
 
 namespace platform {
+class Beeper;
 class LongWork;
 class WorkControl;
 } // namespace platform
 
 // The text editor: a drive, folder and file browser that keeps the document path box on the
 // selected file, the document commands that move text between the editing box and files, and
-// the formatting commands that set the look of the whole box.
+// the formatting commands that set the look of the whole box. While the panel is shown, the
+// desktop's keys run its document commands, zoom the box's view and find text, wherever the
+// keyboard is in the window.
 class EditorPanel : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    explicit EditorPanel(platform::Dialogs& dialogs, QWidget* parent = nullptr);
+    // `beeper` sounds when a text to find is nowhere in the document.
+    EditorPanel(platform::Dialogs& dialogs, platform::Beeper& beeper, QWidget* parent = nullptr);
     ~EditorPanel() override;
 
     // Start-up: the document path box takes the open folder followed by a separator, which its
@@ -56,6 +61,9 @@ public:
 
     // Switching panels hides "Save Changes".
     void hideSaveChanges();
+    // Coming back to the panel: "Save Changes" is shown again while the document's file lacks
+    // changes made to the text.
+    void offerSaveChanges();
 
     // The look of the editing box, as the formatting commands left it.
     editor::EditorLook currentLook() const;
@@ -85,6 +93,11 @@ public:
     // Writes the recovery copy of unsaved text at once and waits until it is on the disk: the
     // session ends without leave to ask.
     void keepRecoveryCopyNow();
+
+signals:
+    // The document's file (empty for a new document), or whether the box holds changes that are
+    // in no file, is no longer what was last told: the window's title names them.
+    void documentChanged(const QString& filePath, bool unsaved);
 
 private:
     // The browser.
@@ -120,6 +133,20 @@ private:
     // A recovery copy brought back.
     void restore(const editor::RecoveryCopy& copy);
 
+    // The keys, defined in editorkeys.cpp.
+    void createKeys();
+    void saveByKey();
+    // Tells the document's state where it changed, and shows "Save Changes" for changes that
+    // are not in the document's file.
+    void tellDocumentState();
+
+    // Finding text, defined in findcommands.cpp.
+    void askAndFind(editor::SearchDirection direction); // Ctrl+F
+    void findAgain(editor::SearchDirection direction);  // F3, Shift+F3
+    void find(editor::SearchDirection direction);
+    void found(const std::optional<editor::TextMatch>& match, quint64 textVersion);
+    QString selectedSearchText() const;
+
     // The formatting commands.
     void Command10_Click(); // "Bold"
     void Command11_Click(); // "Italic"
@@ -132,6 +159,7 @@ private:
     void changeLook(const std::function<void(editor::EditorLook&)>& change);
 
     platform::Dialogs& m_dialogs;
+    platform::Beeper& m_beeper;
     // First of the panel's children, so that closing the window stops an open before the
     // controls go.
     platform::LongWork* m_openWork = nullptr;
@@ -145,6 +173,11 @@ private:
     // Set once "New File" or "Save File" has shown the save-folder box; from then on the box
     // follows the folder list.
     bool m_saveFolderShown = false;
+    // What the window's title was last told.
+    QString m_toldPath;
+    bool m_toldUnsaved = false;
+    // The text last asked for by Ctrl+F, which F3 and Shift+F3 find again.
+    QString m_lastSearch;
 
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;

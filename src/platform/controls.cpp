@@ -489,6 +489,17 @@ void setTabChain(std::initializer_list<QWidget*> controls)
     }
 }
 
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey command,
+                                 const QList<QKeySequence>& usual)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    for (const QKeySequence& key : usual) {
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
 void letTabLeave(QWidget* box)
 {
     box->installEventFilter(new TabLeavesBox(box));

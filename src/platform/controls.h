@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 #include <QFont>
+#include <QKeySequence>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -94,6 +96,12 @@ void focusControl(QWidget* control);
 // Makes Tab visit the controls in the order given, and Shift+Tab go back along it; a panel
 // gives its whole chain in one call.
 void setTabChain(std::initializer_list<QWidget*> controls);
+
+// The keys of a command as the desktop's key theme names them, and each of the usual ones that
+// it lacks: Qt's platforms without a desktop (offscreen, minimal) name fewer keys than the
+// desktop around the program would.
+QList<QKeySequence> standardKeys(QKeySequence::StandardKey command,
+                                 const QList<QKeySequence>& usual);
 
 // Makes Tab and Shift+Tab move the focus on from a box that would otherwise type them, so the
 // keyboard leaves it as it leaves every other control. Ctrl+Tab still reaches the box.

@@ -50,13 +50,15 @@ void Dialogs::showFailure(const Failure& failure)
     messageBox(failureMessage(failure), MessageButtons::Ok);
 }
 
-QString QtDialogs::inputBox(const QString& prompt, const QString& title)
+QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& text)
 {
     QInputDialog box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setLabelText(prompt);
     box.setInputMode(QInputDialog::TextInput);
     box.setTextEchoMode(QLineEdit::Normal);
+    // The box opens with it selected, so that typing replaces it.
+    box.setTextValue(text);
     // A box as narrow as its prompt gets its title cut by the window manager ("Schriftfarb…
     // Software"): it is made wide enough for the whole title. The box's layout sets its size
     // from its contents, so the width is asked of the answer's line.

@@ -36,8 +36,10 @@ class Dialogs
 public:
     virtual ~Dialogs() = default;
 
-    // The text the user typed; empty text when the user cancels. No default answer.
-    virtual QString inputBox(const QString& prompt, const QString& title) = 0;
+    // The text the user typed; empty text when the user cancels. The answer's line starts out
+    // holding `text`, selected, so that typing replaces it; it is empty unless told otherwise.
+    virtual QString inputBox(const QString& prompt, const QString& title,
+                             const QString& text = QString()) = 0;
 
     // The button pressed; OK is the default button. Closing the box counts as Cancel, or as OK
     // when OK is the only button.
@@ -60,7 +62,8 @@ public:
 class QtDialogs final : public Dialogs
 {
 public:
-    QString inputBox(const QString& prompt, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& text = QString()) override;
     MessageAnswer messageBox(const QString& text, MessageButtons buttons) override;
     QuestionAnswer question(const QString& text, QuestionAnswer defaultAnswer) override;
     SaveAnswer saveQuestion(const QString& text) override;

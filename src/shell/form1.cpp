@@ -16,6 +16,7 @@
 #include "platform/controls.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
+#include "platform/filenames.h"
 #include "platform/fonts.h"
 #include "platform/twips.h"
 #include "statistics/statisticspanel.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -37,17 +39,15 @@
 
 namespace {
 
-// Ctrl+Q, as the desktop's key theme has it. Qt's platforms without a desktop (offscreen,
-// minimal) name no such key, though the desktop around the program would; Windows has none
-// besides Alt+F4, which closes the window and asks about unsaved text all the same.
+// Ctrl+Q, as the desktop's key theme has it. Windows has none besides Alt+F4, which closes the
+// window and asks about unsaved text all the same.
 QList<QKeySequence> quitKeys()
 {
-    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
-#ifndef Q_OS_WIN
-    if (keys.isEmpty())
-        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+#ifdef Q_OS_WIN
+    return QKeySequence::keyBindings(QKeySequence::Quit);
+#else
+    return platform::standardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
 #endif
-    return keys;
 }
 
 } // namespace
@@ -126,7 +126,7 @@ void Form1::createTopRow(QWidget* client)
 
 void Form1::createPanels(QWidget* client, platform::Dialogs& dialogs)
 {
-    Frame2 = new EditorPanel(dialogs, client);
+    Frame2 = new EditorPanel(dialogs, m_beeper, client);
     Frame3 = new CalendarPanel(client);
     Frame3->hide();
     Frame1 = new CreditsPanel(client);
@@ -175,6 +175,25 @@ void Form1::focusPanel(QWidget* panel)
         platform::focusControl(first);
 }
 
+// The desktop's way: "notes.txt* — Tavin's 5-in-1 Software", the star while the text holds
+// changes that are in no file; the program's name alone while the editor holds no document. A
+// new document has a name once it holds text. The title label inside the window and the
+// message boxes keep the program's name alone.
+void Form1::showDocumentInTitle(const QString& filePath, bool unsaved)
+{
+    QString name;
+    if (!filePath.isEmpty())
+        name = platform::shownFileName(QFileInfo(filePath).fileName());
+    else if (unsaved)
+        //: The window's title names a new document so until it is saved.
+        name = tr("Untitled");
+    setWindowFilePath(filePath);
+    setWindowTitle(name.isEmpty()
+                       ? platform::applicationTitle()
+                       : name + QStringLiteral("[*] \u2014 ") + platform::applicationTitle());
+    setWindowModified(unsaved);
+}
+
 void Form1::createMenu()
 {
     QMenuBar* bar = menuBar();
@@ -204,6 +223,7 @@ void Form1::connectHandlers()
     connect(Calendar, &QAction::triggered, this, &Form1::Calendar_Click);
     connect(Credits, &QAction::triggered, this, &Form1::Credits_Click);
     connect(Exit, &QAction::triggered, this, &Form1::Exit_Click);
+    connect(Frame2, &EditorPanel::documentChanged, this, &Form1::showDocumentInTitle);
     // The desktop's key for quitting is Exit's. It belongs to the window, not to the entry: a
     // bar's entries show no keys, and this one has none of its own.
     auto* quitKey = new QShortcut(this);
@@ -243,6 +263,8 @@ void Form1::TE_Click()
     Frame2->show();
     Label7->show();
     Label8->show();
+    // Unsaved changes of an opened document bring "Save Changes" back with the panel.
+    Frame2->offerSaveChanges();
     focusPanel(Frame2);
 }
 

@@ -30,7 +30,7 @@ class Dialogs;
 // on-top and exit-report switches), the menu that shows one of the six panels at a time, and
 // the panels themselves. The top row and the panels keep their designed places; a window too
 // small for them scrolls them. Ctrl+Q is Exit, and files dropped on the window open where they
-// belong.
+// belong. The window's title names the editor's document.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -79,6 +79,7 @@ private:
     void setWindowSizes();
     // The keyboard goes to the first control of the panel just shown, scrolled into view.
     void focusPanel(QWidget* panel);
+    void showDocumentInTitle(const QString& filePath, bool unsaved);
     void Form1_Load(); // start-up, before the window is first shown
     // The statistics, file manager and image viewer panels start hidden, so they are built
     // when a menu entry first switches panels rather than before the window is first shown.

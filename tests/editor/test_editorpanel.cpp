@@ -2,6 +2,7 @@
 #include "editor/documentfile.h"
 #include "editor/editingbox.h"
 #include "editor/editorpanel.h"
+#include "fakes.h"
 #include "heldreads.h"
 #include "lists/lists.h"
 #include "platform/filenames.h"
@@ -198,6 +199,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_state;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    CountingBeeper m_beeper;
     std::unique_ptr<EditorPanel> m_panel;
 };
 
@@ -214,7 +216,7 @@ void TestEditorPanel::init()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
 
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_panel = std::make_unique<EditorPanel>(*m_dialogs);
+    m_panel = std::make_unique<EditorPanel>(*m_dialogs, m_beeper);
     // Apart from the case's folder, whose entries the cases compare.
     m_state = std::make_unique<QTemporaryDir>();
     QVERIFY(m_state->isValid());
@@ -436,7 +438,8 @@ void TestEditorPanel::tabOrder_followsThePanel()
 void TestEditorPanel::startUp_fillsTheDocumentPathWithTheOpenFolder()
 {
     ScriptedDialogs dialogs;
-    EditorPanel panel(dialogs);
+    CountingBeeper beeper;
+    EditorPanel panel(dialogs, beeper);
     auto* dir = panel.findChild<lists::DirList*>(QStringLiteral("Dir1"));
     auto* text4 = panel.findChild<QLineEdit*>(QStringLiteral("Text4"));
     QVERIFY(text4->text().isEmpty());

@@ -2,6 +2,7 @@
 #include "editor/editingbox.h"
 #include "editor/editorpanel.h"
 #include "editor/recovery.h"
+#include "fakes.h"
 #include "lists/lists.h"
 #include "platform/filenames.h"
 #include "platform/regularfile.h"
@@ -133,6 +134,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    mutable CountingBeeper m_beeper;
 };
 
 void TestRecovery::init()
@@ -165,7 +167,7 @@ void TestRecovery::leaveCopy(const QString& file, const QByteArray& text, const 
 
 std::unique_ptr<EditorPanel> TestRecovery::makePanel(const editor::RecoveryTiming& timing) const
 {
-    auto panel = std::make_unique<EditorPanel>(*m_dialogs);
+    auto panel = std::make_unique<EditorPanel>(*m_dialogs, m_beeper);
     panel->useRecoveryFolder(state(), timing);
     panel->show();
     if (!QTest::qWaitForWindowExposed(panel.get()))

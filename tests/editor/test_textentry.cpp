@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/editingbox.h"
 #include "editor/editorpanel.h"
+#include "fakes.h"
 #include "lists/lists.h"
 #include "scripteddialogs.h"
 #include "testhelpers.h"
@@ -72,6 +73,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    CountingBeeper m_beeper;
     std::unique_ptr<EditorPanel> m_panel;
 };
 
@@ -95,7 +97,7 @@ void TestTextEntry::cleanup()
 
 void TestTextEntry::makePanel()
 {
-    m_panel = std::make_unique<EditorPanel>(*m_dialogs);
+    m_panel = std::make_unique<EditorPanel>(*m_dialogs, m_beeper);
     m_panel->useRecoveryFolder(path(QStringLiteral("state")),
                                {std::chrono::hours(1), std::chrono::hours(1)});
     m_panel->show();

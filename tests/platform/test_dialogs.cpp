@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real input box: the answer typed or nothing, and a width that holds its whole title.
+// The real input box: the answer typed or nothing, the text it starts with, and a width that
+// holds its whole title.
 #include "platform/dialogs.h"
 
 #include <functional>
@@ -48,27 +49,38 @@ void TestDialogs::initTestCase()
 
 void TestDialogs::inputBox_givesTheAnswerOrNothing_data()
 {
+    QTest::addColumn<QString>("given"); // what the answer's line starts out holding
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QString>("answer");
-    QTest::newRow("OK") << true << QStringLiteral("12");
-    QTest::newRow("Cancel") << false << QString();
+    QTest::newRow("OK") << QString() << QStringLiteral("12") << true << QStringLiteral("12");
+    QTest::newRow("Cancel") << QString() << QStringLiteral("12") << false << QString();
+    QTest::newRow("OK on the text given")
+        << QStringLiteral("caf\u00e9") << QString() << true << QStringLiteral("caf\u00e9");
+    QTest::newRow("typing over the text given")
+        << QStringLiteral("caf\u00e9") << QStringLiteral("tea") << true << QStringLiteral("tea");
+    QTest::newRow("Cancel on the text given")
+        << QStringLiteral("caf\u00e9") << QString() << false << QString();
 }
 
 void TestDialogs::inputBox_givesTheAnswerOrNothing()
 {
+    QFETCH(QString, given);
+    QFETCH(QString, typed);
     QFETCH(bool, accept);
     QFETCH(QString, answer);
     QString prompt;
-    whenShown([&prompt, accept](QInputDialog& box) {
+    whenShown([&prompt, &typed, accept](QInputDialog& box) {
         prompt = box.labelText();
-        QTest::keyClicks(box.findChild<QLineEdit*>(), QStringLiteral("12"));
+        QTest::keyClicks(box.findChild<QLineEdit*>(), typed);
         if (accept)
             box.accept();
         else
             box.reject();
     });
     platform::QtDialogs dialogs;
-    QCOMPARE(dialogs.inputBox(QStringLiteral("Font size (points):"), QStringLiteral("Font Size")),
+    QCOMPARE(dialogs.inputBox(QStringLiteral("Font size (points):"), QStringLiteral("Font Size"),
+                              given),
              answer);
     QCOMPARE(prompt, QStringLiteral("Font size (points):"));
 }

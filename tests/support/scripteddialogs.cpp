@@ -3,9 +3,10 @@
 
 #include <QTest>
 
-QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title)
+QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
+                                  const QString& text)
 {
-    m_shownInputs.append({prompt, title, platform::MessageButtons::Ok});
+    m_shownInputs.append({prompt, title, text, platform::MessageButtons::Ok});
     if (m_inputs.isEmpty()) {
         QTest::qFail("an input box was shown with no scripted answer", __FILE__, __LINE__);
         return {};
@@ -16,7 +17,7 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title)
 platform::MessageAnswer ScriptedDialogs::messageBox(const QString& text,
                                                     platform::MessageButtons buttons)
 {
-    m_shownMessages.append({text, QString(), buttons});
+    m_shownMessages.append({text, QString(), QString(), buttons});
     // A plain OK box needs no script: it can only be closed one way.
     if (buttons == platform::MessageButtons::Ok && m_answers.isEmpty())
         return platform::MessageAnswer::Ok;

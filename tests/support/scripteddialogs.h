@@ -14,6 +14,7 @@ public:
     {
         QString text;  // the prompt or the message
         QString title; // the input box's title; empty for message boxes
+        QString given; // what the input box's line held when it was shown
         platform::MessageButtons buttons = platform::MessageButtons::Ok;
     };
     struct Question
@@ -29,7 +30,8 @@ public:
     void answerQuestion(platform::QuestionAnswer answer) { m_questionAnswers.append(answer); }
     void answerSaveQuestion(platform::SaveAnswer answer) { m_saveAnswers.append(answer); }
 
-    QString inputBox(const QString& prompt, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& text = QString()) override;
     platform::MessageAnswer messageBox(const QString& text,
                                        platform::MessageButtons buttons) override;
     platform::QuestionAnswer question(const QString& text,
