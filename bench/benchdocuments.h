@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -164,14 +165,18 @@ inline std::unique_ptr<EditorPanel> panelWithFilePicked(platform::Dialogs& dialo
     auto* folders = panel->findChild<lists::DirList*>(QStringLiteral("Dir1"));
     auto* files = panel->findChild<lists::FileList*>(QStringLiteral("File1"));
     folders->setPath(QFileInfo(path).absolutePath());
-    QApplication::processEvents();
     const QString name = QFileInfo(path).fileName();
-    for (int row = 0; row < files->model()->rowCount(); ++row) {
-        const QModelIndex index = files->model()->index(row, 0);
-        if (index.data().toString() == name) {
-            QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
-                              files->visualRect(index).center());
-            return panel;
+    // The list reads its folder off the window's thread.
+    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (!deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int row = 0; row < files->model()->rowCount(); ++row) {
+            const QModelIndex index = files->model()->index(row, 0);
+            if (index.data().toString() == name) {
+                QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                                  files->visualRect(index).center());
+                return panel;
+            }
         }
     }
     qFatal("%s is not listed", qPrintable(path));
