@@ -18,11 +18,25 @@
 // matches letters of either case, as the editor does) on the same file, measured in the same
 // run on a warm cache: the whole Ctrl+F in the editor panel, from the key to the match
 // selected, with how long the key held the window's thread; and the search alone, over the
-// file's bytes in memory.
+// file's bytes in memory. Three words, each typed in capitals: "zebrafinch", whose z is nowhere
+// else in the text; "unbroken", each of whose letters is in every line, though not its sieve
+// "unbro" (TextSearch::sieve); and "süß", which has no sieve, so that every window of the text
+// is decoded and matched.
 namespace {
 
 constexpr qint64 documentBytes = qint64{100} << 20;
-const QByteArray word = "zebrafinch";
+const QByteArray rareLetters = "zebrafinch";
+const QByteArray commonLetters = "unbroken";
+const QByteArray noSieve = "s\xc3\xbc\xc3\x9f";
+
+// The word in capitals, letter by letter: ß has no capital of one letter, and stays.
+QString capitals(const QByteArray& word)
+{
+    QString text = QString::fromUtf8(word);
+    for (QChar& character : text)
+        character = character.toUpper();
+    return text;
+}
 
 using bench::Clock;
 using bench::secondsSince;
@@ -32,49 +46,46 @@ QString documentPath()
     return bench::documentIn(QStringLiteral("find in me.txt"), [](const QString& path) {
         bench::writeDocument(path, documentBytes);
         QFile file(path);
-        if (!file.open(QIODevice::Append) || file.write(" " + word + "\r\n") < 0)
+        if (!file.open(QIODevice::Append) ||
+            file.write(" " + rareLetters + " " + commonLetters + " " + noSieve + "\r\n") < 0)
             qFatal("can't write %s", qPrintable(path));
     });
 }
 
-double grepSeconds(const QStringList& options)
+double grepSeconds(const QByteArray& word, const QStringList& options)
 {
-    return bench::fastestOfFive([&options] {
+    return bench::fastestOfFive([&word, &options] {
         QProcess grep;
         const Clock::time_point start = Clock::now();
         grep.start(QStringLiteral("grep"),
-                   options + QStringList{QString::fromLatin1(word), documentPath()});
+                   options + QStringList{QString::fromUtf8(word), documentPath()});
         if (!grep.waitForFinished(60000) || grep.readAllStandardOutput().trimmed() != "1")
             qFatal("grep did not count the word once");
         return secondsSince(start);
     });
 }
 
-void reportAgainstGrep(benchmark::State& state, double best, double total)
+void reportAgainstGrep(benchmark::State& state, const QByteArray& word, double best, double total)
 {
-    const double grepCount = grepSeconds({QStringLiteral("-c")});
+    const double grepCount = grepSeconds(word, {QStringLiteral("-c")});
     bench::reportRatio(state, best, total, grepCount);
-    const double grepIgnoringCase = grepSeconds({QStringLiteral("-ci")});
+    const double grepIgnoringCase = grepSeconds(word, {QStringLiteral("-ci")});
     state.counters["grep_ci_ms"] = grepIgnoringCase * 1e3;
     state.counters["ratio_best_to_grep_ci"] = best / grepIgnoringCase;
 }
 
-class FindingDialogs final : public bench::SilentDialogs
+// Ctrl+F from the document's start, the word typed in capitals; the search runs off the
+// window's thread.
+void editorFind(benchmark::State& state, const QByteArray& word)
 {
-public:
-    FindingDialogs() { m_inputAnswer = QString::fromLatin1(word).toUpper(); }
-};
-
-// Ctrl+F from the document's start; the search runs off the window's thread.
-void editorFind(benchmark::State& state)
-{
-    FindingDialogs dialogs;
+    bench::SilentDialogs dialogs;
+    dialogs.m_inputAnswer = capitals(word);
     std::unique_ptr<EditorPanel> panel = bench::panelWithFilePicked(dialogs, documentPath());
     if (!bench::openPicked(*panel, dialogs, documentBytes))
         qFatal("the document was not opened: %s", qPrintable(dialogs.m_lastMessage));
     QApplication::setActiveWindow(panel.get());
     editor::EditingBox* box = bench::editingBox(*panel);
-    const qint64 length = box->bytes().size();
+    const qint64 end = box->bytes().lastIndexOf(word) + word.size();
     double best = std::numeric_limits<double>::max();
     double total = 0;
     double longestHeld = 0;
@@ -87,7 +98,7 @@ void editorFind(benchmark::State& state)
         while (panel->openWork().running())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double seconds = secondsSince(start);
-        if (box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND) != length - 2) {
+        if (box->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND) != end) {
             state.SkipWithError("the word was not selected");
             break;
         }
@@ -95,11 +106,11 @@ void editorFind(benchmark::State& state)
         best = std::min(best, seconds);
         total += seconds;
     }
-    reportAgainstGrep(state, best, total);
+    reportAgainstGrep(state, word, best, total);
     state.counters["window_thread_held_ms"] = longestHeld * 1e3;
 }
 
-void searchAlone(benchmark::State& state)
+void searchAlone(benchmark::State& state, const QByteArray& word)
 {
     QFile file(documentPath());
     if (!file.open(QIODevice::ReadOnly))
@@ -107,7 +118,7 @@ void searchAlone(benchmark::State& state)
     const QByteArray bytes = file.readAll();
     editor::SearchedText text;
     text.pieces.push_back(bytes);
-    const editor::TextSearch search(QString::fromLatin1(word).toUpper());
+    const editor::TextSearch search(capitals(word));
     double best = std::numeric_limits<double>::max();
     double total = 0;
     for (auto _ : state) {
@@ -116,7 +127,7 @@ void searchAlone(benchmark::State& state)
         const std::optional<editor::TextMatch> match =
             search.find(text, 0, editor::SearchDirection::Forward, control);
         const double seconds = secondsSince(start);
-        if (!match || match->end != bytes.size() - 2) {
+        if (!match || match->end != bytes.lastIndexOf(word) + word.size()) {
             state.SkipWithError("the word was not found");
             break;
         }
@@ -124,7 +135,7 @@ void searchAlone(benchmark::State& state)
         best = std::min(best, seconds);
         total += seconds;
     }
-    reportAgainstGrep(state, best, total);
+    reportAgainstGrep(state, word, best, total);
 }
 
 } // namespace
@@ -133,9 +144,10 @@ int main(int argc, char** argv)
 {
     return bench::runBenchmarks<QApplication>(argc, argv, [] {
         documentPath();
-        bench::registerTimedByHand("EditorPanel_find/100MB_word_at_the_end", editorFind)
-            ->Iterations(5);
-        bench::registerTimedByHand("TextSearch/100MB_word_at_the_end", searchAlone)
-            ->Iterations(5);
+        for (const QByteArray& word : {rareLetters, commonLetters, noSieve}) {
+            const std::string name = "100MB_word_at_the_end/" + word.toStdString();
+            bench::registerTimedByHand("EditorPanel_find/" + name, editorFind, word)->Iterations(5);
+            bench::registerTimedByHand("TextSearch/" + name, searchAlone, word)->Iterations(5);
+        }
     });
 }

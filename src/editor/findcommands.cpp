@@ -22,8 +22,8 @@ void EditorPanel::askAndFind(editor::SearchDirection direction)
     if (m_openWork->running())
         return;
     const QString selected = selectedSearchText();
-    const QString what =
-        m_dialogs.inputBox(tr("Find what?"), tr("Find"), selected.isEmpty() ? m_lastSearch : selected);
+    const QString what = m_dialogs.inputBox(tr("Find what?"), tr("Find"),
+                                            selected.isEmpty() ? m_lastSearch : selected);
     if (what.isEmpty())
         return;
     m_lastSearch = what;

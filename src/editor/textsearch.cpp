@@ -8,8 +8,11 @@
 #include "platform/workcontrol.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <QByteArray>
+#include <string_view>
 
 namespace editor {
 namespace {
@@ -42,6 +45,46 @@ qsizetype offsetOfUnits(QByteArrayView bytes, qsizetype units)
     return offset;
 }
 
+// Whether only ASCII characters fold as the ASCII character does: not so for k (the Kelvin
+// sign) and s (the long s). Found once from Qt's own folding of every character.
+bool foldsFromAsciiOnly(char16_t ascii)
+{
+    static const std::array<bool, 128> asciiOnly = [] {
+        std::array<bool, 128> only{};
+        only.fill(true);
+        for (char32_t code = 0x80; code < 0x10000; ++code) {
+            const char32_t folded = QChar::toCaseFolded(code);
+            if (folded < 0x80)
+                only[folded] = false;
+        }
+        return only;
+    }();
+    return ascii < 0x80 && asciiOnly[QChar::toCaseFolded(char32_t(ascii))];
+}
+
+// ASCII letters in small letters; every other byte as it is.
+unsigned char smallLetter(unsigned char byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+}
+
+// The longest run of the characters that only ASCII ones fold to, in small letters.
+QByteArray sieveFor(const QString& what)
+{
+    QByteArray longest;
+    QByteArray run;
+    for (const QChar character : what) {
+        if (foldsFromAsciiOnly(character.unicode())) {
+            run += char(smallLetter(static_cast<unsigned char>(character.unicode())));
+            if (run.size() > longest.size())
+                longest = run;
+        } else {
+            run.clear();
+        }
+    }
+    return longest;
+}
+
 } // namespace
 
 // One search over one text: reads the document's bytes between two positions in windows, each
@@ -66,12 +109,14 @@ public:
     {
         for (qint64 at = low; at < high && !m_control.cancelled();) {
             const Window window = read(at, std::min(high, at + m_search.m_windowBytes));
-            const QString units = QString::fromUtf8(window.bytes);
-            const qsizetype found = m_search.m_matcher.indexIn(units);
-            if (found >= 0) {
-                const std::optional<TextMatch> match = matchAt(window, found);
-                if (match)
-                    return match;
+            if (m_search.passesSieve(window.bytes)) {
+                const QString units = QString::fromUtf8(window.bytes);
+                const qsizetype found = m_search.m_matcher.indexIn(units);
+                if (found >= 0) {
+                    const std::optional<TextMatch> match = matchAt(window, found);
+                    if (match)
+                        return match;
+                }
             }
             progress(window.mainEnd - window.start);
             at = window.mainEnd;
@@ -85,11 +130,12 @@ public:
         for (qint64 before = high; before > low && !m_control.cancelled();) {
             const qint64 start = std::max(low, before - m_search.m_windowBytes);
             const Window window = read(start, before);
-            const QString units = QString::fromUtf8(window.bytes);
-            const qsizetype mainUnits = utf16Units(QByteArrayView(window.bytes).first(window.mainBytes));
-            if (mainUnits > 0) {
-                const qsizetype found = QStringView(units).lastIndexOf(m_search.m_what, mainUnits - 1,
-                                                                       Qt::CaseInsensitive);
+            const qsizetype mainUnits =
+                utf16Units(QByteArrayView(window.bytes).first(window.mainBytes));
+            if (mainUnits > 0 && m_search.passesSieve(window.bytes)) {
+                const QString units = QString::fromUtf8(window.bytes);
+                const qsizetype found = QStringView(units).lastIndexOf(
+                    m_search.m_what, mainUnits - 1, Qt::CaseInsensitive);
                 if (found >= 0)
                     return matchAt(window, found);
             }
@@ -239,9 +285,59 @@ private:
 };
 
 TextSearch::TextSearch(const QString& what, qsizetype windowBytes)
-    : m_what(what), m_matcher(what, Qt::CaseInsensitive), m_mostMatchBytes(3 * what.size()),
+    : m_what(what), m_sieve(sieveFor(what)), m_matcher(what, Qt::CaseInsensitive),
+      m_mostMatchBytes(3 * what.size()),
       m_windowBytes(std::max(windowBytes, 4 * m_mostMatchBytes + 4))
 {
+    // From the commonest to the rarest; other characters count as middling.
+    static constexpr std::string_view commonFirst = " etaoinshrdlcumwfgypbvkjxqz";
+    const auto rarity = [](char character) {
+        const std::size_t found = commonFirst.find(character);
+        return found == std::string_view::npos ? commonFirst.find('m') : found;
+    };
+    for (qsizetype at = 1; at < m_sieve.size(); ++at) {
+        if (rarity(m_sieve[at]) > rarity(m_sieve[m_sieveAnchor]))
+            m_sieveAnchor = at;
+    }
+}
+
+// Each place of the anchor's character, small or capital, is found with memchr, and the run
+// compared around it.
+bool TextSearch::passesSieve(QByteArrayView bytes) const
+{
+    const qsizetype length = m_sieve.size();
+    if (length == 0)
+        return true;
+    const char* data = bytes.data();
+    // The anchor's places at which the whole run fits in the bytes.
+    const qsizetype first = m_sieveAnchor;
+    const qsizetype end = bytes.size() - (length - 1 - m_sieveAnchor);
+    const auto placeOf = [data, end](char byte, qsizetype from) {
+        if (from >= end)
+            return end;
+        const void* found = std::memchr(data + from, byte, std::size_t(end - from));
+        return found ? static_cast<const char*>(found) - data : end;
+    };
+    const char small = m_sieve[m_sieveAnchor];
+    const char capital = char(QChar::toUpper(char32_t(small)));
+    qsizetype nextSmall = placeOf(small, first);
+    qsizetype nextCapital = capital != small ? placeOf(capital, first) : end;
+    while (true) {
+        const qsizetype at = std::min(nextSmall, nextCapital);
+        if (at >= end)
+            return false;
+        const char* start = data + at - m_sieveAnchor;
+        qsizetype same = 0;
+        while (same < length && smallLetter(static_cast<unsigned char>(start[same])) ==
+                                    static_cast<unsigned char>(m_sieve[same]))
+            ++same;
+        if (same == length)
+            return true;
+        if (at == nextSmall)
+            nextSmall = placeOf(small, at + 1);
+        else
+            nextCapital = placeOf(capital, at + 1);
+    }
 }
 
 std::optional<TextMatch> TextSearch::find(const SearchedText& text, qint64 from,

@@ -4,6 +4,7 @@
 // Finding a plain text in the document, whatever the case of its letters.
 
 #include <optional>
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringMatcher>
@@ -61,10 +62,23 @@ public:
     std::optional<TextMatch> find(const SearchedText& text, qint64 from, SearchDirection direction,
                                   platform::WorkControl& control) const;
 
+    // The longest run of the text to find whose characters are ASCII ones that no character
+    // beyond ASCII folds to (as k is the Kelvin sign's fold), in small letters: every match
+    // holds it, its letters in either case, so that a window without it holds no match and is
+    // passed over undecoded. Empty where the text has no such character. For tests.
+    const QByteArray& sieve() const { return m_sieve; }
+
 private:
     class Scan;
 
+    // Whether the bytes hold the sieve's run; true for an empty one.
+    bool passesSieve(QByteArrayView bytes) const;
+
     QString m_what;
+    QByteArray m_sieve;
+    // Where in the sieve's run its character rarest in English text stands: the run is looked
+    // for only around that character's places.
+    qsizetype m_sieveAnchor = 0;
     QStringMatcher m_matcher;
     // The most bytes a match can take: three for each UTF-16 unit of the text to find.
     qsizetype m_mostMatchBytes;

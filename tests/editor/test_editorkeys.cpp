@@ -209,9 +209,8 @@ void TestEditorKeys::ctrlOAndCtrlN_askAboutUnsavedTextAsTheButtonsDo_data()
     const QKeyCombination newFile = Qt::CTRL | Qt::Key_N;
     QTest::newRow("Ctrl+O, Save") << open << platform::SaveAnswer::Save << QByteArray("other\r\n")
                                   << QByteArray("x first\r\n");
-    QTest::newRow("Ctrl+O, Don't Save")
-        << open << platform::SaveAnswer::DontSave << QByteArray("other\r\n")
-        << QByteArray("first\r\n");
+    QTest::newRow("Ctrl+O, Don't Save") << open << platform::SaveAnswer::DontSave
+                                        << QByteArray("other\r\n") << QByteArray("first\r\n");
     QTest::newRow("Ctrl+O, Cancel") << open << platform::SaveAnswer::Cancel
                                     << QByteArray("x first\r\n") << QByteArray("first\r\n");
     QTest::newRow("Ctrl+N, Save") << newFile << platform::SaveAnswer::Save << QByteArray()
@@ -342,8 +341,8 @@ void TestEditorKeys::chords_typeNothing_data()
         characters.append(ascii);
     // Letters of the Western keyboards, and their signs.
     characters += {U'é', U'ü', U'ä', U'ß', U'ñ', U'ç', U'§', U'£', U'°', U'µ'};
-    const QList<std::pair<const char*, Qt::KeyboardModifiers>> chords{
-        {"Ctrl", Qt::ControlModifier}, {"Alt", Qt::AltModifier}};
+    const QList<std::pair<const char*, Qt::KeyboardModifiers>> chords{{"Ctrl", Qt::ControlModifier},
+                                                                      {"Alt", Qt::AltModifier}};
     for (const auto& [chordName, modifiers] : chords) {
         for (const char32_t character : characters) {
             const QString text = QString::fromUcs4(&character, 1);
@@ -400,9 +399,9 @@ void TestEditorKeys::findAgain_goesOnAndBackAndRound()
     findByKeys(QStringLiteral("ONE"));
     QCOMPARE(selectionStart(), qint64(0));
     const QList<std::pair<QKeyCombination, qint64>> steps{
-        {QKeyCombination(Qt::Key_F3), 8},           {QKeyCombination(Qt::Key_F3), 16},
-        {QKeyCombination(Qt::Key_F3), 0},           {Qt::SHIFT | Qt::Key_F3, 16},
-        {Qt::SHIFT | Qt::Key_F3, 8},                {Qt::SHIFT | Qt::Key_F3, 0},
+        {QKeyCombination(Qt::Key_F3), 8}, {QKeyCombination(Qt::Key_F3), 16},
+        {QKeyCombination(Qt::Key_F3), 0}, {Qt::SHIFT | Qt::Key_F3, 16},
+        {Qt::SHIFT | Qt::Key_F3, 8},      {Qt::SHIFT | Qt::Key_F3, 0},
         {Qt::SHIFT | Qt::Key_F3, 16}};
     for (const auto& [key, start] : steps) {
         press(text1(), key);
@@ -462,7 +461,8 @@ void TestEditorKeys::find_scrollsTheMatchIntoView()
         bytes += "line " + QByteArray::number(line) + "\r\n";
     open(QStringLiteral("notes.txt"), bytes);
     findByKeys(QStringLiteral("line 1500"));
-    const long line = text1()->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(selectionStart()));
+    const long line = text1()->SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                             static_cast<unsigned long>(selectionStart()));
     QCOMPARE(line, 1500L);
     const long first = text1()->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
     const long onScreen = text1()->SendScintilla(Sci::SCI_LINESONSCREEN);

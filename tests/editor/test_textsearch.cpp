@@ -44,6 +44,9 @@ private slots:
     void find();
     void find_givesTheSameMatchWhateverThePieces_data();
     void find_givesTheSameMatchWhateverThePieces();
+    void sieve_isTheLongestRunThatOnlyAsciiFoldsTo_data();
+    void sieve_isTheLongestRunThatOnlyAsciiFoldsTo();
+    void sieve_passesOverWindowsWithoutIt();
     void emptyText_findsNothing();
     void cancelled_findsNothing();
     void progress_countsTheBytesRead();
@@ -80,20 +83,34 @@ void TestTextSearch::find_data()
         match(8, 11));
     row("accented capitals, found by small letters", "Caf\xc3\xa9 \xc3\x89T\xc3\x89", whole, {},
         window, "été", 0, false, match(6, 11));
-    row("accented small letters, found by capitals", "\xc3\x89" "COLE \xc3\xa9" "cole", whole,
-        {}, window, "ÉCOLE", 1, false, match(7, 13));
-    row("the Kelvin sign is a k", "\xe2\x84\xaa" "ilo", whole, {}, window, "KILO", 0, false,
-        match(0, 6));
-    row("sharp s is not ss", "Stra\xc3\x9f" "e", whole, {}, window, "STRASSE", 0, false, none);
+    row("accented small letters, found by capitals",
+        "\xc3\x89"
+        "COLE \xc3\xa9"
+        "cole",
+        whole, {}, window, "ÉCOLE", 1, false, match(7, 13));
+    row("the Kelvin sign is a k",
+        "\xe2\x84\xaa"
+        "ilo",
+        whole, {}, window, "KILO", 0, false, match(0, 6));
+    row("sharp s is not ss",
+        "Stra\xc3\x9f"
+        "e",
+        whole, {}, window, "STRASSE", 0, false, none);
     row("characters of four bytes before the match",
-        "\xf0\x9f\x98\x80x\xf0\x9f\x98\x80" "abc", whole, {}, window, "ABC", 0, false,
-        match(9, 12));
-    row("characters of four bytes in the match", "ab\xf0\x9f\x98\x80" "cd", whole, {}, window,
-        "B\xf0\x9f\x98\x80" "C", 0, false, match(1, 7));
+        "\xf0\x9f\x98\x80x\xf0\x9f\x98\x80"
+        "abc",
+        whole, {}, window, "ABC", 0, false, match(9, 12));
+    row("characters of four bytes in the match",
+        "ab\xf0\x9f\x98\x80"
+        "cd",
+        whole, {}, window,
+        "B\xf0\x9f\x98\x80"
+        "C",
+        0, false, match(1, 7));
     row("a match across the pieces' edges", "hello world", 3, {}, window, "LO WOR", 0, false,
         match(3, 9));
-    row("a letter cut by the pieces' edge", "caf\xc3\xa9 au lait", 4, {}, window, "CAFÉ", 0,
-        false, match(0, 5));
+    row("a letter cut by the pieces' edge", "caf\xc3\xa9 au lait", 4, {}, window, "CAFÉ", 0, false,
+        match(0, 5));
     row("pieces of one byte", "\xc3\xa0 la caf\xc3\xa9", 1, {}, window, "CAFÉ", 0, false,
         match(6, 11));
     // Windows of 76 bytes for a text of 6 letters.
@@ -109,8 +126,8 @@ void TestTextSearch::find_data()
         170, true, match(63, 69));
     row("a word cut by a soft line end", "one \ntwo", whole, {4}, window, "ONE TWO", 0, false,
         match(0, 8));
-    row("letters on either side of a soft line end", "abc\ndef", whole, {3}, window, "cd", 0,
-        false, match(2, 5));
+    row("letters on either side of a soft line end", "abc\ndef", whole, {3}, window, "cd", 0, false,
+        match(2, 5));
     row("letters on either side of a line end", "abc\ndef", whole, {}, window, "cd", 0, false,
         none);
     row("a soft line end is no blank", "one\ntwo", whole, {3}, window, "one two", 0, false, none);
@@ -144,8 +161,10 @@ void TestTextSearch::find()
     QFETCH(std::optional<TextMatch>, expected);
     const SearchedText text = inPieces(bytes, pieceBytes, softBreaks);
     platform::WorkControl control;
-    const std::optional<TextMatch> found = TextSearch(what, windowBytes).find(
-        text, from, backward ? SearchDirection::Backward : SearchDirection::Forward, control);
+    const std::optional<TextMatch> found =
+        TextSearch(what, windowBytes)
+            .find(text, from, backward ? SearchDirection::Backward : SearchDirection::Forward,
+                  control);
     QCOMPARE(found.has_value(), expected.has_value());
     if (found) {
         QCOMPARE(found->start, expected->start);
@@ -195,12 +214,60 @@ void TestTextSearch::find_givesTheSameMatchWhateverThePieces()
     QCOMPARE(backward, forward);
 }
 
+void TestTextSearch::sieve_isTheLongestRunThatOnlyAsciiFoldsTo_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QByteArray>("sieve");
+    QTest::newRow("ascii letters") << QStringLiteral("ZebraFinch") << QByteArray("zebrafinch");
+    QTest::newRow("k and s are not taken") << QStringLiteral("Unbroken") << QByteArray("unbro");
+    QTest::newRow("the first of the longest")
+        << QStringLiteral("black sheep") << QByteArray("blac");
+    QTest::newRow("only k and s") << QStringLiteral("KSks") << QByteArray();
+    QTest::newRow("digits and blanks") << QStringLiteral("4 2") << QByteArray("4 2");
+    QTest::newRow("letters beyond ASCII are not taken") << QStringLiteral("été") << QByteArray("t");
+    QTest::newRow("no ASCII") << QStringLiteral("日本") << QByteArray();
+}
+
+void TestTextSearch::sieve_isTheLongestRunThatOnlyAsciiFoldsTo()
+{
+    QFETCH(QString, what);
+    QFETCH(QByteArray, sieve);
+    QCOMPARE(TextSearch(what).sieve(), sieve);
+}
+
+// Every character beyond ASCII that folds to an ASCII one, as Qt folds them, finds its match
+// whatever the sieve: the search passes over no window that holds a match.
+void TestTextSearch::sieve_passesOverWindowsWithoutIt()
+{
+    platform::WorkControl control;
+    for (char32_t code = 0x80; code < 0x10000; ++code) {
+        const char32_t folded = QChar::toCaseFolded(code);
+        if (folded >= 0x80 || QChar::isSurrogate(code))
+            continue;
+        const QByteArray character = QString::fromUcs4(&code, 1).toUtf8();
+        // Between letters, so that a sieve that took the folded one would pass over the match.
+        const QByteArray bytes = QByteArray(200, '.') + "e" + character + "e";
+        const QString what = QStringLiteral("E") + QChar(char16_t(folded)) + QStringLiteral("E");
+        const std::optional<TextMatch> found =
+            TextSearch(what, 0).find(inPieces(bytes, 0, {}), 0, SearchDirection::Forward, control);
+        QVERIFY2(found && found->start == 200, qPrintable(QString::number(code, 16)));
+    }
+    QByteArray windows;
+    for (int window = 0; window < 50; ++window)
+        windows += QByteArray(100, 'y');
+    windows += "needle";
+    const std::optional<TextMatch> found =
+        TextSearch(QStringLiteral("needle"), 0)
+            .find(inPieces(windows, 0, {}), 0, SearchDirection::Forward, control);
+    QVERIFY(found && found->start == 5000);
+}
+
 void TestTextSearch::emptyText_findsNothing()
 {
     const QByteArray bytes("anything");
     platform::WorkControl control;
-    QVERIFY(!TextSearch(QString()).find(inPieces(bytes, 0, {}), 0, SearchDirection::Forward,
-                                        control));
+    QVERIFY(
+        !TextSearch(QString()).find(inPieces(bytes, 0, {}), 0, SearchDirection::Forward, control));
 }
 
 void TestTextSearch::cancelled_findsNothing()

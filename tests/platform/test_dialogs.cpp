@@ -79,9 +79,9 @@ void TestDialogs::inputBox_givesTheAnswerOrNothing()
             box.reject();
     });
     platform::QtDialogs dialogs;
-    QCOMPARE(dialogs.inputBox(QStringLiteral("Font size (points):"), QStringLiteral("Font Size"),
-                              given),
-             answer);
+    QCOMPARE(
+        dialogs.inputBox(QStringLiteral("Font size (points):"), QStringLiteral("Font Size"), given),
+        answer);
     QCOMPARE(prompt, QStringLiteral("Font size (points):"));
 }
 

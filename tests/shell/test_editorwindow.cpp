@@ -40,7 +40,10 @@ private slots:
 private:
     ShellFixture& shell() { return *m_shell; }
     QString title() { return shell().form.windowHandle()->title(); }
-    editor::EditingBox* text1() { return shell().control<editor::EditingBox>(QStringLiteral("Text1")); }
+    editor::EditingBox* text1()
+    {
+        return shell().control<editor::EditingBox>(QStringLiteral("Text1"));
+    }
     QString path(const QString& name) const { return m_folder->filePath(name); }
     void typeAtTheStart(const QString& text)
     {

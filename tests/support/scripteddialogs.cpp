@@ -3,8 +3,7 @@
 
 #include <QTest>
 
-QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
-                                  const QString& text)
+QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& text)
 {
     m_shownInputs.append({prompt, title, text, platform::MessageButtons::Ok});
     if (m_inputs.isEmpty()) {
