@@ -273,6 +273,19 @@ Das Dokument stattdessen als UTF-8 speichern? Bei „Nein“ wird nichts gespeic
         <extracomment>%1 and %2 are numbers of bytes.</extracomment>
         <translation>Der Text belegt im Editor %1 Bytes, der Editor öffnet aber nur Dokumente mit höchstens %2 Bytes: Gespeichert ließe er sich nicht wieder öffnen. Kürzen Sie ihn zuerst.</translation>
     </message>
+    <message>
+        <source>Find what?</source>
+        <translation>Suchen nach:</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Finding &quot;%1&quot;…</source>
+        <extracomment>The progress box of a long search; %1 is the text to find.</extracomment>
+        <translation>„%1“ wird gesucht …</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerPanel</name>
@@ -460,6 +473,11 @@ Endgültig löschen?</translation>
     <message>
         <source>There is no file or folder of that name.</source>
         <translation>Es gibt keine Datei und keinen Ordner mit diesem Namen.</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <extracomment>The window&apos;s title names a new document so until it is saved.</extracomment>
+        <translation>Unbenannt</translation>
     </message>
 </context>
 <context>

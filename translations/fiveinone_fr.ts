@@ -273,6 +273,19 @@ Enregistrer plutôt le document en UTF-8&#xa0;? «&#xa0;Non&#xa0;» n’enregist
         <extracomment>%1 and %2 are numbers of bytes.</extracomment>
         <translation>Le texte occupe %1 octets dans l’éditeur, qui n’ouvre que des documents d’au plus %2 octets&#xa0;: enregistré, il ne pourrait plus être rouvert. Raccourcissez-le d’abord.</translation>
     </message>
+    <message>
+        <source>Find what?</source>
+        <translation>Rechercher&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Finding &quot;%1&quot;…</source>
+        <extracomment>The progress box of a long search; %1 is the text to find.</extracomment>
+        <translation>Recherche de «&#xa0;%1&#xa0;»…</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerPanel</name>
@@ -460,6 +473,11 @@ Le supprimer définitivement&#xa0;?</translation>
     <message>
         <source>There is no file or folder of that name.</source>
         <translation>Aucun fichier ni dossier ne porte ce nom.</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <extracomment>The window&apos;s title names a new document so until it is saved.</extracomment>
+        <translation>Sans titre</translation>
     </message>
 </context>
 <context>
