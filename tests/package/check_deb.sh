@@ -117,7 +117,8 @@ if [ -f "$page" ] && command -v man >/dev/null; then
   complaints=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
   [ -z "$complaints" ] || fail "man complains about the manual page: $complaints"
   text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null)
-  for part in NAME SYNOPSIS OPTIONS "OPENING FILES" KEYS Ctrl+Q ENVIRONMENT --help --version \
+  for part in NAME SYNOPSIS OPTIONS "OPENING FILES" KEYS Ctrl+Q Ctrl+S Ctrl+F ENVIRONMENT \
+    --help --version \
     QT_QPA_PLATFORM QT_SCALE_FACTOR LANG LC_ALL LANGUAGE "fiveinone $version"; do
     grep -qF -- "$part" <<<"$text" || fail "the manual page does not mention $part"
   done
