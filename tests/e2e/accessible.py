@@ -21,6 +21,8 @@
                                  around it taken away) for a new description
   accessible.py press NAME       presses the shown button of that name, as a click would
   accessible.py length NAME      the number of characters of the shown text control of that name
+  accessible.py selection NAME   "START END TEXT": the first selection of the shown text control
+                                 of that name, in characters, and its text; exits 3 without one
 
 Only the program "fiveinone" is searched. Exits 1 when no such control is shown yet, so that a
 caller can poll. The other scripts that read the tree import its walk from here.
@@ -199,6 +201,16 @@ def main(arguments):
         if node is None:
             return 1
         print(node.queryText().characterCount)
+        return 0
+    if len(arguments) == 2 and arguments[0] == "selection":
+        node = find(arguments[1])
+        if node is None:
+            return 1
+        text = node.queryText()
+        if text.getNSelections() < 1:
+            return 3
+        start, end = text.getSelection(0)
+        print(start, end, text.getText(start, end))
         return 0
     if arguments == ["dialogs"]:
         dialog_roles = {pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT}

@@ -50,47 +50,6 @@ program_folder=$day
 start_program
 wait_until "the main window is maximized" is_maximized
 
-drag_says() { grep -q "^$1" "$work/drag.log"; }
-source_window=""
-find_source_window() { source_window=$(window_named '^drag source$'); }
-# The target answers each position of the mouse; a small step more asks again, until it has
-# taken the drag.
-nudge=1
-drag_is_taken() {
-  drag_says "accepted COPY" && return 0
-  xdotool mousemove_relative -- "$nudge" 0
-  nudge=$((-nudge))
-  return 1
-}
-# Drags what the drag source offers (its arguments) from its window onto the control NAME,
-# and drops it there. The source goes on serving the dropped data until the next drag.
-source_group=""
-drag_onto() {
-  local name=$1
-  shift
-  if [ -n "$source_group" ]; then
-    kill -TERM -- "-$source_group" 2>/dev/null || true
-    wait "$source_group" 2>/dev/null || true
-  fi
-  : >"$work/drag.log"
-  start_in_own_group "$drag_source" "$@" >"$work/drag.log" 2>&1
-  source_group=${process_groups[-1]}
-  wait_until "the drag source is shown" drag_says shown
-  wait_until "the drag source's window is mapped" find_source_window
-  # Away from the control the drag goes to, at the bottom right of the screen.
-  xdotool windowmove "$source_window" 1080 860
-  activate_window "$source_window"
-  xdotool mousemove --window "$source_window" 40 40 mousedown 1
-  xdotool mousemove_relative 20 20
-  wait_until "the drag starts" drag_says dragging
-  xdotool mousemove --window "$window" $((left[$name] + width[$name] / 2)) \
-    $((top[$name] + height[$name] / 2))
-  wait_until "the window takes the drag over $name as a copy" drag_is_taken
-  xdotool mouseup 1
-  wait_until "the drag is over" drag_says ended
-  drag_says "ended COPY" || fail "the drop over $name was not taken as a copy"
-}
-
 # A text file dropped on the editing box opens there, picked in the editor's browser.
 drag_onto Text1 "$day/notes.txt"
 wait_until "the dropped notes.txt is in the editing box" \

@@ -29,7 +29,8 @@
 #   start_program ARG...      starts "$program ARG..." in a group of its own, in $program_folder
 #                             if set, telling a screen reader what it shows, its output added to
 #                             $work/program.log; sets $program_group and waits for its window
-#   find_window               sets $window to the main window; fails while it is not mapped
+#   find_window               sets $window to the main window (its title $main_window_title);
+#                             fails while it is not mapped
 #   window_named TITLE        prints the id of a shown window whose title matches TITLE (a
 #                             regular expression); fails while there is none
 #   window_state, is_maximized   the window manager's state of $window; maximized both ways
@@ -39,6 +40,11 @@
 #   program_has_ended         the program's process is gone or a zombie
 #   expect_program_end TEXT   waits until the program has ended and fails unless with status 0
 #   stop_program              ends the program's group and waits for it
+#   drag_onto NAME ARG...     starts the drag source (at $drag_source) offering ARG... (files, or
+#                             --text TEXT), drags from its window onto the control NAME (its
+#                             points read) with real mouse moves and drops there, and fails
+#                             unless the drop was taken as a copy; the source goes on serving
+#                             the dropped data until the next drag. Its report: $work/drag.log
 #
 # The window's answers watched by copywatch.py (at $copywatch_py) while something happens:
 #   watch_answers             starts the watcher, its verdict going to $work/answers, and waits
@@ -163,7 +169,7 @@ start_program() {
 
 find_window() {
   local found
-  found=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null) || return 1
+  found=$(xdotool search --onlyvisible --name "$main_window_title" 2>/dev/null) || return 1
   window=${found%%$'\n'*}
   [ -n "$window" ]
 }
@@ -230,6 +236,46 @@ end_watching() {
   touch "$work/stop-watching"
   answered=0
   wait "$watcher" || answered=$?
+}
+
+# The drag source (dragsource.cpp, at $drag_source) stands in for a file manager.
+drag_says() { grep -q "^$1" "$work/drag.log"; }
+source_window=""
+find_source_window() { source_window=$(window_named '^drag source$'); }
+# The target answers each position of the mouse; a small step more asks again, until it has
+# taken the drag.
+nudge=1
+drag_is_taken() {
+  drag_says "accepted COPY" && return 0
+  xdotool mousemove_relative -- "$nudge" 0
+  nudge=$((-nudge))
+  return 1
+}
+source_group=""
+drag_onto() {
+  local name=$1
+  shift
+  if [ -n "$source_group" ]; then
+    kill -TERM -- "-$source_group" 2>/dev/null || true
+    wait "$source_group" 2>/dev/null || true
+  fi
+  : >"$work/drag.log"
+  start_in_own_group "$drag_source" "$@" >"$work/drag.log" 2>&1
+  source_group=${process_groups[-1]}
+  wait_until "the drag source is shown" drag_says shown
+  wait_until "the drag source's window is mapped" find_source_window
+  # Away from the control the drag goes to, at the bottom right of the screen.
+  xdotool windowmove "$source_window" 1080 860
+  activate_window "$source_window"
+  xdotool mousemove --window "$source_window" 40 40 mousedown 1
+  xdotool mousemove_relative 20 20
+  wait_until "the drag starts" drag_says dragging
+  xdotool mousemove --window "$window" $((left[$name] + width[$name] / 2)) \
+    $((top[$name] + height[$name] / 2))
+  wait_until "the window takes the drag over $name as a copy" drag_is_taken
+  xdotool mouseup 1
+  wait_until "the drag is over" drag_says ended
+  drag_says "ended COPY" || fail "the drop over $name was not taken as a copy"
 }
 
 describe_failure() {

@@ -14,6 +14,9 @@
 
 # shellcheck disable=SC2034 # read by the scripts that source this file
 caption="Tavin's 5-in-1 Software"
+# The main window's title, a regular expression: the program's name, after the editor's
+# document where it holds one ("notes.txt* — Tavin's 5-in-1 Software").
+main_window_title="^(.+ — )?${caption}\$"
 # The program's texts are checked in English, whatever language the desktop running the tests
 # reads; the dates still follow its locale.
 export LANGUAGE=en
