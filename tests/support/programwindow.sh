@@ -3,8 +3,9 @@
 # The program in a real window, for the scripts that drive it (bash, set -euo pipefail); sources
 # xsession.sh, whose functions come with it. The script sets $program (the program to start),
 # and where it uses them $points_helper (prints "name left top width height" of the controls it
-# is given), $window_grab (takes pictures of a window) and $accessible_py (accessible.py; the
-# one beside the tests by default). $python is the Python that has the AT-SPI binding.
+# is given), $window_grab (takes pictures of a window), $drag_source (dragsource.cpp, which
+# stands in for a file manager) and $accessible_py (accessible.py; the one beside the tests by
+# default). $python is the Python that has the AT-SPI binding.
 #
 #   require_accessibility     exits 77 (skipped) without the D-Bus daemon or python3-pyatspi
 #   start_session_bus         starts the session bus, which starts the accessibility bus on
@@ -238,7 +239,6 @@ end_watching() {
   wait "$watcher" || answered=$?
 }
 
-# The drag source (dragsource.cpp, at $drag_source) stands in for a file manager.
 drag_says() { grep -q "^$1" "$work/drag.log"; }
 source_window=""
 find_source_window() { source_window=$(window_named '^drag source$'); }
@@ -260,7 +260,7 @@ drag_onto() {
     wait "$source_group" 2>/dev/null || true
   fi
   : >"$work/drag.log"
-  start_in_own_group "$drag_source" "$@" >"$work/drag.log" 2>&1
+  start_in_own_group "${drag_source:?}" "$@" >"$work/drag.log" 2>&1
   source_group=${process_groups[-1]}
   wait_until "the drag source is shown" drag_says shown
   wait_until "the drag source's window is mapped" find_source_window
