@@ -327,7 +327,8 @@ void EditingBoxAccessible::insertText(int offset, const QString& text)
 void EditingBoxAccessible::replaceText(int startOffset, int endOffset, const QString& text)
 {
     EditingBox& editing = *box();
-    if (editing.isReadOnly())
+    // A disabled box takes no typing, and no other text either: a search may be reading it.
+    if (editing.isReadOnly() || !editing.isEnabled())
         return;
     const QByteArray bytes = text.toUtf8();
     editing.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE,

@@ -77,6 +77,7 @@ private slots:
     void lineAndCaseCommands_areNotThere();
     void changes_areToldInTheOrderTheyHappen();
     void editableText_changesTheBytes();
+    void editableText_ofADisabledBox_changesNothing();
     void controlCharacters_lookAsTheyDidInEachKindOfFile();
 
 private:
@@ -490,6 +491,19 @@ void TestEditingBox::editableText_changesTheBytes()
                                                       "\xc3\xa4x\xf0\x9f\x98\x80\n"
                                                       "\n"
                                                       "\xc3\xbc"));
+}
+
+// A disabled box takes no typing (a search reads its text meanwhile), nor a screen reader's edits.
+void TestEditingBox::editableText_ofADisabledBox_changesNothing()
+{
+    load(multiByteText, true);
+    const QByteArray before = m_box->bytes().toByteArray();
+    m_box->setEnabled(false);
+    QAccessibleEditableTextInterface* editable =
+        QAccessible::queryAccessibleInterface(m_box.get())->editableTextInterface();
+    editable->insertText(0, QStringLiteral(">"));
+    editable->deleteText(0, 2);
+    QCOMPARE(m_box->bytes().toByteArray(), before);
 }
 
 // In UTF-8 text the component names the controls U+0080 to U+009F; the bytes 0x80 to 0x9F of
