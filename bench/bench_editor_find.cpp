@@ -65,14 +65,28 @@ double grepSeconds(const QByteArray& word, const QStringList& options)
     });
 }
 
-void reportAgainstGrep(benchmark::State& state, const QByteArray& word, double best, double total)
+// The iterations' times, reported against grep's once the iterations are done.
+struct Times
 {
-    const double grepCount = grepSeconds(word, {QStringLiteral("-c")});
-    bench::reportRatio(state, best, total, grepCount);
-    const double grepIgnoringCase = grepSeconds(word, {QStringLiteral("-ci")});
-    state.counters["grep_ci_ms"] = grepIgnoringCase * 1e3;
-    state.counters["ratio_best_to_grep_ci"] = best / grepIgnoringCase;
-}
+    double best = std::numeric_limits<double>::max();
+    double total = 0;
+
+    void add(benchmark::State& state, double seconds)
+    {
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        total += seconds;
+    }
+
+    void reportAgainstGrep(benchmark::State& state, const QByteArray& word) const
+    {
+        const double grepCount = grepSeconds(word, {QStringLiteral("-c")});
+        bench::reportRatio(state, best, total, grepCount);
+        const double grepIgnoringCase = grepSeconds(word, {QStringLiteral("-ci")});
+        state.counters["grep_ci_ms"] = grepIgnoringCase * 1e3;
+        state.counters["ratio_best_to_grep_ci"] = best / grepIgnoringCase;
+    }
+};
 
 // Ctrl+F from the document's start, the word typed in capitals; the search runs off the
 // window's thread.
@@ -86,8 +100,7 @@ void editorFind(benchmark::State& state, const QByteArray& word)
     QApplication::setActiveWindow(panel.get());
     editor::EditingBox* box = bench::editingBox(*panel);
     const qint64 end = box->bytes().lastIndexOf(word) + word.size();
-    double best = std::numeric_limits<double>::max();
-    double total = 0;
+    Times times;
     double longestHeld = 0;
     for (auto _ : state) {
         box->setFocus();
@@ -102,11 +115,9 @@ void editorFind(benchmark::State& state, const QByteArray& word)
             state.SkipWithError("the word was not selected");
             break;
         }
-        state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
-        total += seconds;
+        times.add(state, seconds);
     }
-    reportAgainstGrep(state, word, best, total);
+    times.reportAgainstGrep(state, word);
     state.counters["window_thread_held_ms"] = longestHeld * 1e3;
 }
 
@@ -119,8 +130,7 @@ void searchAlone(benchmark::State& state, const QByteArray& word)
     editor::SearchedText text;
     text.pieces.push_back(bytes);
     const editor::TextSearch search(capitals(word));
-    double best = std::numeric_limits<double>::max();
-    double total = 0;
+    Times times;
     for (auto _ : state) {
         platform::WorkControl control;
         const Clock::time_point start = Clock::now();
@@ -131,11 +141,9 @@ void searchAlone(benchmark::State& state, const QByteArray& word)
             state.SkipWithError("the word was not found");
             break;
         }
-        state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
-        total += seconds;
+        times.add(state, seconds);
     }
-    reportAgainstGrep(state, word, best, total);
+    times.reportAgainstGrep(state, word);
 }
 
 } // namespace
