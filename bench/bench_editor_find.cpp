@@ -89,7 +89,8 @@ struct Times
 };
 
 // Ctrl+F from the document's start, the word typed in capitals; the search runs off the
-// window's thread.
+// window's thread. Before each, a letter typed in the middle of the text leaves the box's gap
+// there, as an edit does, for the search to close on the window's thread.
 void editorFind(benchmark::State& state, const QByteArray& word)
 {
     bench::SilentDialogs dialogs;
@@ -99,11 +100,14 @@ void editorFind(benchmark::State& state, const QByteArray& word)
         qFatal("the document was not opened: %s", qPrintable(dialogs.m_lastMessage));
     QApplication::setActiveWindow(panel.get());
     editor::EditingBox* box = bench::editingBox(*panel);
-    const qint64 end = box->bytes().lastIndexOf(word) + word.size();
+    qint64 end = box->bytes().lastIndexOf(word) + word.size();
     Times times;
     double longestHeld = 0;
     for (auto _ : state) {
         box->setFocus();
+        box->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(end / 2));
+        QTest::keyClick(box, Qt::Key_X);
+        ++end;
         box->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
         const Clock::time_point start = Clock::now();
         QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
