@@ -146,11 +146,14 @@ inline std::unique_ptr<EditorPanel> panelWithFilePicked(platform::Dialogs& dialo
     auto* folders = panel->findChild<lists::DirList*>(QStringLiteral("Dir1"));
     auto* files = panel->findChild<lists::FileList*>(QStringLiteral("File1"));
     folders->setPath(QFileInfo(path).absolutePath());
+    // The folder is read off the window's thread.
+    while (files->reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     const QString name = QFileInfo(path).fileName();
     for (int row = 0; row < files->model()->rowCount(); ++row) {
         const QModelIndex index = files->model()->index(row, 0);
-        if (index.data().toString() == name) {
+        if (index.data(lists::nameRole).toString() == name) {
             QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                               files->visualRect(index).center());
             return panel;
