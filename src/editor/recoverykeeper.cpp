@@ -75,10 +75,15 @@ void RecoveryKeeper::keepNow()
     m_store->flush();
 }
 
-void RecoveryKeeper::drop()
+void RecoveryKeeper::postpone()
 {
     m_pause.stop();
     m_longest.stop();
+}
+
+void RecoveryKeeper::drop()
+{
+    postpone();
     m_store->discard();
     m_snapshot = QByteArray();
 }

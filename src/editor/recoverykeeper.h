@@ -45,6 +45,9 @@ public:
     void textChanged();
     // Writes the copy that is due at once and waits until it is on the disk.
     void keepNow();
+    // No copy is taken for now, as the text is being saved (a copy would hold it twice);
+    // textChanged() makes one due again.
+    void postpone();
     // The text is saved or given up: its copy goes.
     void drop();
 
