@@ -273,6 +273,10 @@ Das Dokument stattdessen als UTF-8 speichern? Bei „Nein“ wird nichts gespeic
         <extracomment>%1 and %2 are numbers of bytes.</extracomment>
         <translation>Der Text belegt im Editor %1 Bytes, der Editor öffnet aber nur Dokumente mit höchstens %2 Bytes: Gespeichert ließe er sich nicht wieder öffnen. Kürzen Sie ihn zuerst.</translation>
     </message>
+    <message>
+        <source>Saving %1</source>
+        <translation>%1 wird gespeichert …</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerPanel</name>

@@ -273,6 +273,10 @@ Enregistrer plutôt le document en UTF-8&#xa0;? «&#xa0;Non&#xa0;» n’enregist
         <extracomment>%1 and %2 are numbers of bytes.</extracomment>
         <translation>Le texte occupe %1 octets dans l’éditeur, qui n’ouvre que des documents d’au plus %2 octets&#xa0;: enregistré, il ne pourrait plus être rouvert. Raccourcissez-le d’abord.</translation>
     </message>
+    <message>
+        <source>Saving %1</source>
+        <translation>Enregistrement de %1…</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerPanel</name>

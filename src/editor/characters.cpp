@@ -84,7 +84,8 @@ bool onlyLatin1(QByteArrayView text)
         if (((word & highBits) | leadBefore) == 0)
             continue;
         const std::uint64_t continuations = zeroBytes((word & 0xC0C0C0C0C0C0C0C0ULL) ^ highBits);
-        const std::uint64_t leads = zeroBytes((word & 0xFEFEFEFEFEFEFEFEULL) ^ 0xC2C2C2C2C2C2C2C2ULL);
+        const std::uint64_t leads =
+            zeroBytes((word & 0xFEFEFEFEFEFEFEFEULL) ^ 0xC2C2C2C2C2C2C2C2ULL);
         // C0 to FF: other leads than C2 and C3 have no place.
         const std::uint64_t topTwoBits = word & (word << 1) & highBits;
         // The byte after each lead continues it, and no other byte continues.
@@ -173,8 +174,10 @@ QByteArray eightBitToUtf8(QByteArrayView bytes)
 // eight bytes at a time and goes on from the first byte among them beyond ASCII. Characters are
 // looked up by their code points only where they have no byte. Without `narrowing`, nothing
 // is written to `out`, and text of only ASCII and Latin-1 is let through at once.
-template <bool narrowing> qsizetype EightBitNarrower::convert(QByteArrayView text, char* out)
+template <bool narrowing>
+qsizetype EightBitNarrower::convert(QByteArrayView text, char* out, qsizetype& taken)
 {
+    taken = text.size();
     if constexpr (!narrowing) {
         if (onlyLatin1(text))
             return 0;
@@ -182,7 +185,8 @@ template <bool narrowing> qsizetype EightBitNarrower::convert(QByteArrayView tex
     char* const start = out;
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size;) {
+    qsizetype i = 0;
+    while (i < size) {
         if (i + 8 <= size) {
             // Written whole, and written over from the first byte beyond ASCII on: `out` is
             // never ahead of the text read, so the eight bytes fit where the text did.
@@ -207,16 +211,20 @@ template <bool narrowing> qsizetype EightBitNarrower::convert(QByteArrayView tex
         }
         const unsigned char lead = data[i];
         const qsizetype length = sequenceLength(char(lead));
-        if (length == 2 && i + 1 < size && lead <= 0xC3 && (data[i + 1] & 0xC0) == 0x80) {
+        // A sequence that the text cuts off waits whole for the rest, so that the bytes each
+        // sequence takes are the same however the text is cut.
+        if (i + length > size)
+            break;
+        if (length == 2 && lead <= 0xC3 && (data[i + 1] & 0xC0) == 0x80) {
             if constexpr (narrowing)
                 *out++ = static_cast<char>(((lead & 0x03) << 6) | (data[i + 1] & 0x3F));
             i += 2;
             continue;
         }
-        const qsizetype available = std::min(length, size - i);
-        list(text.sliced(i, available));
-        i += available;
+        list(text.sliced(i, length));
+        i += length;
     }
+    taken = i;
     return out - start;
 }
 
@@ -239,19 +247,19 @@ template <bool narrowing> qsizetype EightBitNarrower::take(QByteArrayView piece)
         m_bytes.resize(piece.size() + 1);
     char* out = m_bytes.data();
     qsizetype written = 0;
+    qsizetype taken = 0;
     if (!m_cut.isEmpty()) {
-        const qsizetype taken =
+        const qsizetype wanted =
             std::min(sequenceLength(m_cut.front()) - m_cut.size(), piece.size());
-        m_cut += piece.first(taken);
-        piece = piece.sliced(taken);
+        m_cut += piece.first(wanted);
+        piece = piece.sliced(wanted);
         if (m_cut.size() < sequenceLength(m_cut.front()))
             return 0;
-        written += convert<narrowing>(m_cut, out);
+        written += convert<narrowing>(m_cut, out, taken);
         m_cut.clear();
     }
-    const qsizetype whole = cutOffCharacter(piece);
-    written += convert<narrowing>(piece.first(whole), out + written);
-    m_cut = piece.sliced(whole).toByteArray();
+    written += convert<narrowing>(piece, out + written, taken);
+    m_cut = piece.sliced(taken).toByteArray();
     return written;
 }
 

@@ -81,7 +81,8 @@ public:
 
 private:
     template <bool narrowing> qsizetype take(QByteArrayView piece);
-    template <bool narrowing> qsizetype convert(QByteArrayView text, char* out);
+    // Converts the text up to a character it cuts off at its end, giving how much it took.
+    template <bool narrowing> qsizetype convert(QByteArrayView text, char* out, qsizetype& taken);
     void list(QByteArrayView character);
 
     QByteArray m_bytes;

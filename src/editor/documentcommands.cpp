@@ -243,7 +243,7 @@ void EditorPanel::writeDocument(const PendingSave& pending, const editor::BoxTex
             documentWritten(pending, endsWithLineEnd, saving);
         });
     if (offThread)
-        m_recovery->postpone();
+        m_recovery->hold(true);
 }
 
 // Where the box holds characters that an 8-bit document has no byte for, the user picks
@@ -252,9 +252,8 @@ void EditorPanel::writeDocument(const PendingSave& pending, const editor::BoxTex
 void EditorPanel::documentWritten(const PendingSave& pending, bool textEndsWithLineEnd,
                                   const editor::Saving& saving)
 {
-    const bool written = !saving.cancelled && !saving.failure && saving.unstorable.isEmpty();
-    if (!written && saving.offThread)
-        m_recovery->textChanged();
+    if (saving.offThread)
+        m_recovery->hold(false);
     if (saving.cancelled) {
         pending.done(false);
         return;

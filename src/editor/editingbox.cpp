@@ -259,9 +259,9 @@ BoxText EditingBox::textInPlace() const
     const qint64 length = SendScintilla(SCI_GETLENGTH);
     const qint64 gap = SendScintilla(SCI_GETGAPPOSITION);
     const auto run = [this](qint64 start, qint64 end) {
-        const auto* data = reinterpret_cast<const char*>(
-            call(SCI_GETRANGEPOINTER, static_cast<uintptr_t>(start),
-                 static_cast<intptr_t>(end - start)));
+        const auto* data =
+            reinterpret_cast<const char*>(call(SCI_GETRANGEPOINTER, static_cast<uintptr_t>(start),
+                                               static_cast<intptr_t>(end - start)));
         return QByteArrayView(data, end - start);
     };
     return BoxText(run(0, gap), run(gap, length), softBreaksBetween(0, length));

@@ -38,6 +38,8 @@ void RecoveryKeeper::textChanged()
         drop();
         return;
     }
+    if (m_held)
+        return;
     m_pause.start();
     if (!m_longest.isActive())
         m_longest.start();
@@ -75,15 +77,21 @@ void RecoveryKeeper::keepNow()
     m_store->flush();
 }
 
-void RecoveryKeeper::postpone()
+void RecoveryKeeper::hold(bool held)
 {
-    m_pause.stop();
-    m_longest.stop();
+    m_held = held;
+    if (held) {
+        m_pause.stop();
+        m_longest.stop();
+    } else {
+        textChanged();
+    }
 }
 
 void RecoveryKeeper::drop()
 {
-    postpone();
+    m_pause.stop();
+    m_longest.stop();
     m_store->discard();
     m_snapshot = QByteArray();
 }

@@ -45,9 +45,10 @@ public:
     void textChanged();
     // Writes the copy that is due at once and waits until it is on the disk.
     void keepNow();
-    // No copy is taken for now, as the text is being saved (a copy would hold it twice);
-    // textChanged() makes one due again.
-    void postpone();
+    // While held, as the text is being saved, no copy is taken (it would hold the text twice
+    // in memory); one that comes due meanwhile is taken after the hold, if the text is still
+    // unsaved then.
+    void hold(bool held);
     // The text is saved or given up: its copy goes.
     void drop();
 
@@ -67,6 +68,7 @@ private:
     QTimer m_pause;
     QTimer m_longest;
     bool m_failureTold = false;
+    bool m_held = false;
 };
 
 } // namespace editor

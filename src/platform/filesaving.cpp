@@ -64,8 +64,8 @@ Outcome saveFile(const QString& path, const SaveContents& contents, const QStrin
     });
     const bool cancelled = options.control != nullptr && options.control->cancelled();
     if (error != 0 || cancelled || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = error == ECANCELED || cancelled ? systemReason(ECANCELED)
-                                                               : file.errorString();
+        const QString reason =
+            error == ECANCELED || cancelled ? systemReason(ECANCELED) : file.errorString();
         file.cancelWriting();
         return Failure{action, {path}, reason};
     }
@@ -104,8 +104,8 @@ public:
         length = 0;
         m_total = m_contents.size();
         m_gathered.resize(0);
-        int error = m_contents.give(
-            [&](QByteArrayView piece) { return take(descriptor, piece, length); });
+        int error =
+            m_contents.give([&](QByteArrayView piece) { return take(descriptor, piece, length); });
         if (error == 0)
             error = writeGathered(descriptor, length);
         if (error == 0 && m_control != nullptr) {
