@@ -22,7 +22,8 @@
 // - a 100 MB document against writing the box's bytes through QSaveFile (how the editor saved
 //   before it kept the file's identity), measured in the same run and on the same disk;
 // - UTF-8 documents and 8-bit ones of a Western code page (written back one byte a character)
-//   of 100 MB and of about 1 GiB, as much as the box takes: the time (best_ms), the peak
+//   of 100 MB and of about 1 GiB, as much as the box takes, and 64 MB on one line (which the
+//   box cuts by soft line ends, left out of the file): the time (best_ms), the peak
 //   resident size while saving against the resident size just before (peak_ratio, to stay
 //   within 1.1; peak_added_MB), and the longest time the window's thread was held meanwhile
 //   (longest_still_ms: a clock label on it would stand still that long; the real-window open
@@ -194,20 +195,26 @@ void editorSaveChanges(benchmark::State& state)
 enum class Characters
 {
     Utf8,
-    Latin1
+    Latin1,
+    // UTF-8 words on a single line, which the box shows cut by soft line ends.
+    OneLine
 };
 
 QString watchedDocument(Characters characters, qint64 bytes)
 {
-    const QString name = QStringLiteral("%1 %2.txt")
-                             .arg(characters == Characters::Utf8 ? QStringLiteral("utf-8")
-                                                                 : QStringLiteral("latin-1"))
-                             .arg(bytes);
+    const QString name = QStringLiteral("%1 %2.txt").arg(int(characters)).arg(bytes);
     return bench::documentIn(name, [characters, bytes](const QString& path) {
-        if (characters == Characters::Utf8)
+        switch (characters) {
+        case Characters::Utf8:
             bench::writeDocument(path, bytes);
-        else
+            break;
+        case Characters::Latin1:
             bench::writeDocumentOf(path, bytes, bench::eightBitWords);
+            break;
+        case Characters::OneLine:
+            bench::writeWords(path, bytes, 0);
+            break;
+        }
     });
 }
 
@@ -303,6 +310,7 @@ int main(int argc, char** argv)
             {"100MB_latin1", Characters::Latin1, documentBytes, 5},
             {"1GiB", Characters::Utf8, largeUtf8Bytes, 3},
             {"1GiB_latin1", Characters::Latin1, largeEightBitBytes, 3},
+            {"64MB_one_line", Characters::OneLine, qint64{64} << 20, 3},
         };
         for (const auto& save : watched) {
             bench::registerTimedByHand(std::string("EditorPanel_save_changes_watched/") + save.name,

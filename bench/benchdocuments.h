@@ -94,6 +94,34 @@ void writeDocumentOf(const QString& path, qint64 size, const QByteArray (&words)
     }
 }
 
+// The documents' words, blank-separated; `lineLength` > 0 puts a line end in place of the first
+// blank past each `lineLength` bytes of a line.
+inline void writeWords(const QString& path, qint64 size, int lineLength)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("can't write %s", qPrintable(path));
+    QByteArray chunk;
+    qint64 written = 0;
+    qint64 lineStart = 0;
+    int word = 0;
+    while (written < size) {
+        chunk.clear();
+        while (chunk.size() < (1 << 20)) {
+            chunk += documentWords[word++ % std::size(documentWords)];
+            const qint64 at = written + chunk.size();
+            if (lineLength > 0 && at - lineStart >= lineLength) {
+                chunk += '\n';
+                lineStart = at + 1;
+            } else {
+                chunk += ' ';
+            }
+        }
+        chunk.truncate(std::min<qint64>(chunk.size(), size - written));
+        written += file.write(chunk);
+    }
+}
+
 inline void writeDocument(const QString& path, qint64 size)
 {
     writeDocumentOf(path, size, documentWords);

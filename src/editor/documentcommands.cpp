@@ -215,19 +215,19 @@ void EditorPanel::saveChanges(SaveDone done)
 
 void EditorPanel::save(const QString& path, SaveDone done)
 {
-    const editor::BoxText text = Text1->textInPlace();
+    editor::BoxText text = Text1->textInPlace();
     if (auto refused = refuseTooLarge(path, text)) {
         m_dialogs.showFailure(*refused);
         done(false);
         return;
     }
     const bool existed = platform::fileStateOf(path).has_value();
-    writeDocument({path, existed, !m_document.utf8(), std::move(done)}, text);
+    writeDocument({path, existed, !m_document.utf8(), std::move(done)}, std::move(text));
 }
 
 // An 8-bit document saves its characters one byte each. A large document is saved off the
 // window's thread, and no recovery copy is taken meanwhile: it would hold the text twice.
-void EditorPanel::writeDocument(const PendingSave& pending, const editor::BoxText& text)
+void EditorPanel::writeDocument(const PendingSave& pending, editor::BoxText text)
 {
     const bool endsWithLineEnd = text.endsWithLineEnd();
     editor::DocumentSaving::Request request;
@@ -238,8 +238,8 @@ void EditorPanel::writeDocument(const PendingSave& pending, const editor::BoxTex
     // the recovery folder.
     request.spareFolder = m_recovery->store().folder();
     request.label = tr("Saving %1").arg(QDir::toNativeSeparators(pending.path));
-    const bool offThread =
-        m_saving->start(request, [this, pending, endsWithLineEnd](const editor::Saving& saving) {
+    const bool offThread = m_saving->start(
+        request, std::move(text), [this, pending, endsWithLineEnd](const editor::Saving& saving) {
             documentWritten(pending, endsWithLineEnd, saving);
         });
     if (offThread)

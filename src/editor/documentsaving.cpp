@@ -7,6 +7,7 @@
 #include "platform/workcontrol.h"
 
 #include <memory>
+#include <utility>
 
 namespace editor {
 namespace {
@@ -46,9 +47,9 @@ DocumentSaving::DocumentSaving(EditingBox& box, platform::LongWork& work) : m_bo
 {
 }
 
-bool DocumentSaving::start(const Request& request, Ended ended)
+bool DocumentSaving::start(const Request& request, BoxText boxText, Ended ended)
 {
-    auto text = std::make_shared<const BoxText>(m_box.textInPlace());
+    auto text = std::make_shared<const BoxText>(std::move(boxText));
     if (text->size() + request.ending.size() <= m_atOnceLimit) {
         ended(save(*text, request, {}, nullptr));
         return false;

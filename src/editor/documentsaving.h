@@ -65,10 +65,10 @@ public:
         QString label;
     };
     using Ended = std::function<void(const Saving& saving)>;
-    // Starts saving the box's text as it is now; `ended` is told on the window's thread, before
-    // start() returns for a document saved at once. Returns whether the save runs off the
-    // window's thread.
-    bool start(const Request& request, Ended ended);
+    // Starts saving the box's text, as EditingBox::textInPlace() has just given it; `ended` is
+    // told on the window's thread, before start() returns for a document saved at once.
+    // Returns whether the save runs off the window's thread.
+    bool start(const Request& request, BoxText text, Ended ended);
 
     // Whether a save runs off the window's thread.
     bool running() const { return m_running; }

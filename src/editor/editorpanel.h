@@ -3,6 +3,7 @@
 
 // The text editor panel.
 
+#include "editor/boxtext.h"
 #include "editor/document.h"
 #include "editor/editorlook.h"
 #include "editor/recovery.h"
@@ -23,7 +24,6 @@ class FileList;
 } // namespace lists
 
 namespace editor {
-class BoxText;
 class DocumentOpening;
 class DocumentSaving;
 class EditingBox;
@@ -122,7 +122,7 @@ private:
     void saveChanges(SaveDone done);
     void save(const QString& path, SaveDone done);
     struct PendingSave;
-    void writeDocument(const PendingSave& pending, const editor::BoxText& text);
+    void writeDocument(const PendingSave& pending, editor::BoxText text);
     void documentWritten(const PendingSave& pending, bool textEndsWithLineEnd,
                          const editor::Saving& saving);
     platform::Outcome refuseTooLarge(const QString& path, const editor::BoxText& text);

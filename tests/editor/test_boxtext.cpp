@@ -41,17 +41,17 @@ void TestBoxText::document_leavesTheSoftLineEndsOut_data()
     QTest::newRow("empty") << QByteArray() << 0 << QByteArray() << QByteArray() << false;
     QTest::newRow("one run") << QByteArray("abc\r\n") << 5 << QByteArray() << QByteArray("abc\r\n")
                              << true;
-    QTest::newRow("two runs") << QByteArray("abc\rdef") << 4 << QByteArray() << QByteArray("abc\rdef")
-                              << false;
-    QTest::newRow("a lone CR last") << QByteArray("ab\r") << 1 << QByteArray() << QByteArray("ab\r")
-                                    << true;
+    QTest::newRow("two runs") << QByteArray("abc\rdef") << 4 << QByteArray()
+                              << QByteArray("abc\rdef") << false;
+    QTest::newRow("a lone CR last")
+        << QByteArray("ab\r") << 1 << QByteArray() << QByteArray("ab\r") << true;
     QTest::newRow("soft line ends before, at and after the gap")
         << QByteArray("ab\ncd\nef\ngh") << 5 << QByteArray("  s  s  s  ") << QByteArray("abcdefgh")
         << false;
     QTest::newRow("soft line ends side by side, last")
         << QByteArray("ab\r\n\n\n") << 2 << QByteArray("    ss") << QByteArray("ab\r\n") << true;
-    QTest::newRow("only a soft line end") << QByteArray("\n") << 0 << QByteArray("s") << QByteArray()
-                                          << false;
+    QTest::newRow("only a soft line end")
+        << QByteArray("\n") << 0 << QByteArray("s") << QByteArray() << false;
     QTest::newRow("a soft line end first")
         << QByteArray("\nxy") << 3 << QByteArray("s  ") << QByteArray("xy") << false;
 }

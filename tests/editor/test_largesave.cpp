@@ -142,12 +142,12 @@ void TestLargeSave::openDocument(const QString& name, const QByteArray& bytes) c
 
 void TestLargeSave::holdSaves()
 {
-    m_panel->setSavePacer([release = m_release,
-                           thread = m_saveThread](const platform::WorkControl& control) {
-        *thread = QThread::currentThread();
-        while (!release->load() && !control.cancelled())
-            QThread::yieldCurrentThread();
-    });
+    m_panel->setSavePacer(
+        [release = m_release, thread = m_saveThread](const platform::WorkControl& control) {
+            *thread = QThread::currentThread();
+            while (!release->load() && !control.cancelled())
+                QThread::yieldCurrentThread();
+        });
 }
 
 // Nothing can change the text while the save reads it, not even a screen reader; the commands
@@ -189,10 +189,14 @@ void TestLargeSave::cancelledSave_leavesTheFileAndTheBoxAsTheyWere_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("hardLinked");
-    QTest::newRow("Save Changes") << "Save Changes" << "doc.txt" << false;
-    QTest::newRow("Save Changes, written in place") << "Save Changes" << "doc.txt" << true;
-    QTest::newRow("Save over another file") << "Save" << "other.txt" << false;
-    QTest::newRow("Save as a new file") << "Save" << "new.txt" << false;
+    QTest::newRow("Save Changes") << "Save Changes"
+                                  << "doc.txt" << false;
+    QTest::newRow("Save Changes, written in place") << "Save Changes"
+                                                    << "doc.txt" << true;
+    QTest::newRow("Save over another file") << "Save"
+                                            << "other.txt" << false;
+    QTest::newRow("Save as a new file") << "Save"
+                                        << "new.txt" << false;
 }
 
 void TestLargeSave::cancelledSave_leavesTheFileAndTheBoxAsTheyWere()
@@ -225,9 +229,9 @@ void TestLargeSave::cancelledSave_leavesTheFileAndTheBoxAsTheyWere()
 
     QCOMPARE(platform::fileStateOf(path(target)), before);
     if (before)
-        QCOMPARE(readBytes(path(target)),
-                 target == QLatin1String("doc.txt") ? QByteArray("old text\r\n")
-                                                    : QByteArray("other\r\n"));
+        QCOMPARE(readBytes(path(target)), target == QLatin1String("doc.txt")
+                                              ? QByteArray("old text\r\n")
+                                              : QByteArray("other\r\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), namesBefore);
     QCOMPARE(text1()->bytes().toByteArray(), QByteArray("old text\r\nkept"));
     QVERIFY(text1()->isModified());
