@@ -14,41 +14,13 @@ namespace {
 using bench::Clock;
 using bench::secondsSince;
 
-// The documents' words, blank-separated; `lineLength` > 0 puts a line end in place of the first
-// blank past each `lineLength` bytes of a line.
-void writeWords(const QString& path, qint64 size, int lineLength)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("can't write %s", qPrintable(path));
-    QByteArray chunk;
-    qint64 written = 0;
-    qint64 lineStart = 0;
-    int word = 0;
-    while (written < size) {
-        chunk.clear();
-        while (chunk.size() < (1 << 20)) {
-            chunk += bench::documentWords[word++ % std::size(bench::documentWords)];
-            const qint64 at = written + chunk.size();
-            if (lineLength > 0 && at - lineStart >= lineLength) {
-                chunk += '\n';
-                lineStart = at + 1;
-            } else {
-                chunk += ' ';
-            }
-        }
-        chunk.truncate(std::min<qint64>(chunk.size(), size - written));
-        written += file.write(chunk);
-    }
-}
-
 QString documentPath(qint64 size, bool oneLine)
 {
     return bench::documentIn(
         QStringLiteral("%1 %2.txt")
             .arg(size)
             .arg(oneLine ? QStringLiteral("one") : QStringLiteral("short")),
-        [size, oneLine](const QString& path) { writeWords(path, size, oneLine ? 0 : 80); });
+        [size, oneLine](const QString& path) { bench::writeWords(path, size, oneLine ? 0 : 80); });
 }
 
 void key(editor::EditingBox& box, Qt::Key key, Qt::KeyboardModifiers modifiers = {})

@@ -11,9 +11,7 @@
 #include <memory>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -122,37 +120,6 @@ void filesystemBaseline(benchmark::State& state, long long count)
         state.SetIterationTime(sortedFilesystemListing(folder));
 }
 
-// Ticks every few milliseconds and keeps the longest gap between two ticks: how long the
-// window's thread was held, as a clock label on it would show.
-class StillnessWatch : public QObject
-{
-public:
-    StillnessWatch()
-    {
-        m_timer.setInterval(tick);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_sinceTick.start();
-        m_timer.start();
-    }
-    double longestSeconds()
-    {
-        m_timer.stop();
-        return double(std::max(m_longest, m_sinceTick.elapsed())) / 1e3;
-    }
-
-private:
-    static constexpr int tick = 5;
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longest = 0;
-};
-
 // The first row names a file (not a notice that the folder is being read).
 bool showsEntries(const QAbstractItemView& view)
 {
@@ -172,7 +139,7 @@ struct Choice
 template <typename Choose, typename Whole>
 Choice timeChoice(QAbstractItemView& files, Choose choose, Whole whole)
 {
-    StillnessWatch watch;
+    bench::StillnessWatch watch;
     Choice choice;
     watch.start();
     const Clock::time_point start = Clock::now();

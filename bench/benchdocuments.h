@@ -96,6 +96,34 @@ void writeDocumentOf(const QString& path, qint64 size, const QByteArray (&words)
     }
 }
 
+// The documents' words, blank-separated; `lineLength` > 0 puts a line end in place of the first
+// blank past each `lineLength` bytes of a line.
+inline void writeWords(const QString& path, qint64 size, int lineLength)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("can't write %s", qPrintable(path));
+    QByteArray chunk;
+    qint64 written = 0;
+    qint64 lineStart = 0;
+    int word = 0;
+    while (written < size) {
+        chunk.clear();
+        while (chunk.size() < (1 << 20)) {
+            chunk += documentWords[word++ % std::size(documentWords)];
+            const qint64 at = written + chunk.size();
+            if (lineLength > 0 && at - lineStart >= lineLength) {
+                chunk += '\n';
+                lineStart = at + 1;
+            } else {
+                chunk += ' ';
+            }
+        }
+        chunk.truncate(std::min<qint64>(chunk.size(), size - written));
+        written += file.write(chunk);
+    }
+}
+
 inline void writeDocument(const QString& path, qint64 size)
 {
     writeDocumentOf(path, size, documentWords);
@@ -165,18 +193,17 @@ inline std::unique_ptr<EditorPanel> panelWithFilePicked(platform::Dialogs& dialo
     auto* folders = panel->findChild<lists::DirList*>(QStringLiteral("Dir1"));
     auto* files = panel->findChild<lists::FileList*>(QStringLiteral("File1"));
     folders->setPath(QFileInfo(path).absolutePath());
+    // The folder is read off the window's thread.
+    while (files->reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
     const QString name = QFileInfo(path).fileName();
-    // The list reads its folder off the window's thread.
-    const QDeadlineTimer deadline(std::chrono::seconds(10));
-    while (!deadline.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        for (int row = 0; row < files->model()->rowCount(); ++row) {
-            const QModelIndex index = files->model()->index(row, 0);
-            if (index.data().toString() == name) {
-                QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
-                                  files->visualRect(index).center());
-                return panel;
-            }
+    for (int row = 0; row < files->model()->rowCount(); ++row) {
+        const QModelIndex index = files->model()->index(row, 0);
+        if (index.data(lists::nameRole).toString() == name) {
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                              files->visualRect(index).center());
+            return panel;
         }
     }
     qFatal("%s is not listed", qPrintable(path));

@@ -11,6 +11,9 @@
 #include <limits>
 #include <map>
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +59,37 @@ inline long long statusKilobytes(const char* field)
     }
     return -1;
 }
+
+// Ticks every few milliseconds and keeps the longest gap between two ticks: how long the
+// window's thread was held, as a clock label on it would show.
+class StillnessWatch : public QObject
+{
+public:
+    StillnessWatch()
+    {
+        m_timer.setInterval(tick);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_sinceTick.start();
+        m_timer.start();
+    }
+    double longestSeconds()
+    {
+        m_timer.stop();
+        return double(std::max(m_longest, m_sinceTick.elapsed())) / 1e3;
+    }
+
+private:
+    static constexpr int tick = 5;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
 
 // Keeps each benchmark's time per iteration so that ratios can be printed after the runs.
 class TimesReporter : public benchmark::ConsoleReporter

@@ -286,6 +286,10 @@ Das Dokument stattdessen als UTF-8 speichern? Bei „Nein“ wird nichts gespeic
         <extracomment>The progress box of a long search; %1 is the text to find.</extracomment>
         <translation>„%1“ wird gesucht …</translation>
     </message>
+    <message>
+        <source>Saving %1</source>
+        <translation>%1 wird gespeichert …</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerPanel</name>

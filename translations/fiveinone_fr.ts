@@ -286,6 +286,10 @@ Enregistrer plutôt le document en UTF-8&#xa0;? «&#xa0;Non&#xa0;» n’enregist
         <extracomment>The progress box of a long search; %1 is the text to find.</extracomment>
         <translation>Recherche de «&#xa0;%1&#xa0;»…</translation>
     </message>
+    <message>
+        <source>Saving %1</source>
+        <translation>Enregistrement de %1…</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerPanel</name>

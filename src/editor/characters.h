@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSet>
 #include <QString>
 
 namespace editor {
@@ -61,9 +62,37 @@ DocumentShape shapeOf(QByteArrayView bytes);
 // (ISO 8859-1), so that the way back gives the same bytes.
 QByteArray eightBitToUtf8(QByteArrayView bytes);
 
-// UTF-8 text back in one byte a character, for an 8-bit document: the characters above U+00FF
-// have no byte; each of them is listed once in `unstorable`, in the order they first appear,
+// UTF-8 text back in one byte a character, for an 8-bit document, in pieces cut anywhere, even
+// inside a character, so that no whole copy of the text is made: the characters above U+00FF
+// have no byte; each of them is listed once in unstorable(), in the order they first appear,
 // and the bytes are then not to be saved.
+class EightBitNarrower
+{
+public:
+    // The piece in one byte a character, with a character that the previous piece cut off;
+    // valid until the next piece. A character that this one cuts off waits for the next.
+    QByteArrayView add(QByteArrayView piece);
+    // Only looks for the characters that have no byte, which is quicker.
+    void scan(QByteArrayView piece);
+    // The text has ended: a character cut off at its end has no byte.
+    void finish();
+
+    const QString& unstorable() const { return m_unstorable; }
+
+private:
+    template <bool narrowing> qsizetype take(QByteArrayView piece);
+    // Converts the text up to a character it cuts off at its end, giving how much it took.
+    template <bool narrowing> qsizetype convert(QByteArrayView text, char* out, qsizetype& taken);
+    void list(QByteArrayView character);
+
+    QByteArray m_bytes;
+    // The start of a character that the last piece cut off.
+    QByteArray m_cut;
+    QSet<char32_t> m_listed;
+    QString m_unstorable;
+};
+
+// The whole text at once, through EightBitNarrower.
 QByteArray utf8ToEightBit(QByteArrayView text, QString& unstorable);
 
 } // namespace editor

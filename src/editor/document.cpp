@@ -35,7 +35,12 @@ bool Document::changedOnDisk() const
 
 QByteArrayView Document::endingFor(QByteArrayView text) const
 {
-    if (!m_record.endsWithLineEnd || endsWithLineEnd(text))
+    return endingFor(endsWithLineEnd(text));
+}
+
+QByteArrayView Document::endingFor(bool textEndsWithLineEnd) const
+{
+    if (!m_record.endsWithLineEnd || textEndsWithLineEnd)
         return {};
     return lineEndBytes(m_record.lineEnd);
 }
@@ -46,11 +51,17 @@ platform::Outcome Document::saveAs(const QString& path, QByteArrayView text,
     platform::FileState state;
     if (auto error = writeDocumentFile(path, text, endingFor(text), spareFolder, &state))
         return error;
+    savedAs(path, state, endsWithLineEnd(text));
+    return std::nullopt;
+}
+
+void Document::savedAs(const QString& path, const platform::FileState& state,
+                       bool textEndsWithLineEnd)
+{
     m_record.filePath = path;
     m_record.fileState = state;
     // From now on the file ends in a line end whenever the text does not.
-    m_record.endsWithLineEnd = m_record.endsWithLineEnd || endsWithLineEnd(text);
-    return std::nullopt;
+    m_record.endsWithLineEnd = m_record.endsWithLineEnd || textEndsWithLineEnd;
 }
 
 } // namespace editor

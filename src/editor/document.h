@@ -56,16 +56,22 @@ public:
     // wrote it or put another file in its place. A file that is gone has nothing to lose.
     bool changedOnDisk() const;
 
-    // Writes the text as it is, in the file's own characters, followed by a line end where the
-    // text needs one; the file keeps its identity (platform::saveFile). On success the file
-    // becomes the document's own. `spareFolder` takes a safety copy where the file's own folder
+    // Writes the bytes of the text as they are, followed by a line end where the text needs
+    // one; the file keeps its identity (platform::saveFile). On success the file becomes the
+    // document's own (savedAs). `spareFolder` takes a safety copy where the file's own folder
     // can't.
     platform::Outcome saveAs(const QString& path, QByteArrayView text,
                              const QString& spareFolder = {});
 
+    // The text, ending in a line end or not, was written to the file, which is now as `state`
+    // says: the file becomes the document's own.
+    void savedAs(const QString& path, const platform::FileState& state, bool textEndsWithLineEnd);
+
     // The bytes written after the text: one line end when the text does not already end in
-    // one; none for an opened document whose file did not end in one either.
+    // one; none for an opened document whose file did not end in one either. The view is of
+    // bytes that never go.
     QByteArrayView endingFor(QByteArrayView text) const;
+    QByteArrayView endingFor(bool textEndsWithLineEnd) const;
 
 private:
     DocumentRecord m_record;

@@ -4,6 +4,7 @@
 // copies.
 #include "editor/documentfile.h"
 #include "editor/documentopening.h"
+#include "editor/documentsaving.h"
 #include "editor/editingbox.h"
 #include "editor/recoverykeeper.h"
 #include "editorpanel.h"
@@ -56,12 +57,34 @@ void EditorPanel::setOpenPacer(std::function<void(const platform::WorkControl&)>
     m_opening->setPacer(std::move(pacer));
 }
 
+void EditorPanel::setSavedAtOnceLimit(qint64 bytes)
+{
+    m_saving->setAtOnceLimit(bytes);
+}
+
+void EditorPanel::setSavePacer(std::function<void(const platform::WorkControl&)> pacer)
+{
+    m_saving->setPacer(std::move(pacer));
+}
+
+// What a save is for, from the click to its end.
+struct EditorPanel::PendingSave
+{
+    QString path;
+    // Whether the file was there before.
+    bool existed = false;
+    bool eightBit = false;
+    SaveDone done;
+};
+
 // The box keeps its text unless the whole file was read. A file that can't be opened costs the
 // box nothing, so only one that can is asked about. While a document of more than one piece is
 // read off the window's thread, "Open File", "New File", the saving commands and the box
-// itself are disabled.
+// itself are disabled. A file opened otherwise (dropped, named on the command line) while a
+// save runs waits for the save, which may be writing that very file.
 void EditorPanel::Command2_Click()
 {
+    m_saving->waitForEnd();
     const QString path = Text4->text();
     auto reader = std::make_shared<editor::DocumentFileReader>(m_documentLimit);
     if (auto failure = reader->open(path)) {
@@ -151,18 +174,20 @@ void EditorPanel::Command5_Click()
         !m_document.filePath().isEmpty() && existing == m_document.record().fileState;
     if (existing && !ownFile && !asks(tr("%1 already exists. Replace it?").arg(shownPath(path))))
         return;
-    save(path);
+    save(path, [](bool) {});
 }
 
 void EditorPanel::Command9_Click()
 {
-    if (saveChanges())
-        Command9->hide();
+    saveChanges([this](bool saved) {
+        if (saved)
+            Command9->hide();
+    });
 }
 
 // Writes only to the document's own file, never to whatever the browser shows at the moment,
 // and over another program's changes to it only when the user agrees.
-bool EditorPanel::saveChanges()
+void EditorPanel::saveChanges(SaveDone done)
 {
     const QString path = m_document.filePath();
     if (path.isEmpty()) {
@@ -171,70 +196,105 @@ bool EditorPanel::saveChanges()
                                 "Use \"%1\" and \"%2\" to store it.")
                                  .arg(Command4->text(), Command5->text()),
                              platform::MessageButtons::Ok);
-        return false;
+        done(false);
+        return;
     }
     if (auto refused = platform::refuseNonRegularTarget(path, saveAction())) {
         m_dialogs.showFailure(*refused);
-        return false;
+        done(false);
+        return;
     }
     if (m_document.changedOnDisk() &&
         !asks(tr("%1\n\nThis file was changed on disk by another program since it "
                  "was opened or last saved. Overwrite it with the text of the "
                  "editor?")
-                  .arg(shownPath(path))))
-        return false;
-    return save(path);
+                  .arg(shownPath(path)))) {
+        done(false);
+        return;
+    }
+    save(path, std::move(done));
 }
 
-// An 8-bit document saves its characters one byte each. Where the box holds characters that
-// have no byte there, the user picks between UTF-8 and nothing saved. A file made in the folder
-// that the file list shows is listed at once.
-bool EditorPanel::save(const QString& path)
+void EditorPanel::save(const QString& path, SaveDone done)
 {
-    if (auto refused = refuseTooLarge(path)) {
+    editor::BoxText text = Text1->textInPlace();
+    if (auto refused = refuseTooLarge(path, text)) {
         m_dialogs.showFailure(*refused);
-        return false;
+        done(false);
+        return;
     }
     const bool existed = platform::fileStateOf(path).has_value();
-    bool asUtf8 = m_document.utf8();
-    QByteArray eightBit;
-    if (!asUtf8) {
-        QString unstorable;
-        eightBit = editor::utf8ToEightBit(Text1->bytes(), unstorable);
-        if (!unstorable.isEmpty()) {
-            const platform::QuestionAnswer answer = m_dialogs.question(
-                tr("The document's character set, one byte a character as in the file "
-                   "it was read from, can't hold these characters:\n\n%1\n\nSave the "
-                   "document as UTF-8 instead? No saves nothing.")
-                    .arg(listedCharacters(unstorable)),
-                platform::QuestionAnswer::Yes);
-            if (answer != platform::QuestionAnswer::Yes)
-                return false;
-            asUtf8 = true;
-            eightBit = QByteArray();
-        }
-    }
-    const QByteArrayView text = asUtf8 ? Text1->bytes() : QByteArrayView(eightBit);
+    writeDocument({path, existed, !m_document.utf8(), std::move(done)}, std::move(text));
+}
+
+// An 8-bit document saves its characters one byte each. A large document is saved off the
+// window's thread, and no recovery copy is taken meanwhile: it would hold the text twice.
+void EditorPanel::writeDocument(const PendingSave& pending, editor::BoxText text)
+{
+    const bool endsWithLineEnd = text.endsWithLineEnd();
+    editor::DocumentSaving::Request request;
+    request.path = pending.path;
+    request.eightBit = pending.eightBit;
+    request.ending = m_document.endingFor(endsWithLineEnd).toByteArray();
     // A file in a folder that takes no new files is written in place, after a safety copy in
     // the recovery folder.
-    if (auto failure = m_document.saveAs(path, text, m_recovery->store().folder())) {
-        m_dialogs.showFailure(*failure);
-        return false;
+    request.spareFolder = m_recovery->store().folder();
+    request.label = tr("Saving %1").arg(QDir::toNativeSeparators(pending.path));
+    const bool offThread = m_saving->start(
+        request, std::move(text), [this, pending, endsWithLineEnd](const editor::Saving& saving) {
+            documentWritten(pending, endsWithLineEnd, saving);
+        });
+    if (offThread)
+        m_recovery->hold(true);
+}
+
+// Where the box holds characters that an 8-bit document has no byte for, the user picks
+// between UTF-8 and nothing saved. A file made in the folder that the file list shows is
+// listed at once. A save called off says nothing.
+void EditorPanel::documentWritten(const PendingSave& pending, bool textEndsWithLineEnd,
+                                  const editor::Saving& saving)
+{
+    if (saving.offThread)
+        m_recovery->hold(false);
+    if (saving.cancelled) {
+        pending.done(false);
+        return;
     }
-    if (asUtf8)
+    if (!saving.unstorable.isEmpty()) {
+        const platform::QuestionAnswer answer = m_dialogs.question(
+            tr("The document's character set, one byte a character as in the file "
+               "it was read from, can't hold these characters:\n\n%1\n\nSave the "
+               "document as UTF-8 instead? No saves nothing.")
+                .arg(listedCharacters(saving.unstorable)),
+            platform::QuestionAnswer::Yes);
+        if (answer != platform::QuestionAnswer::Yes) {
+            pending.done(false);
+            return;
+        }
+        PendingSave asUtf8 = pending;
+        asUtf8.eightBit = false;
+        writeDocument(asUtf8, Text1->textInPlace());
+        return;
+    }
+    if (saving.failure) {
+        m_dialogs.showFailure(*saving.failure);
+        pending.done(false);
+        return;
+    }
+    m_document.savedAs(pending.path, saving.state, textEndsWithLineEnd);
+    if (!pending.eightBit)
         m_document.becomeUtf8();
     markSaved();
-    if (!existed && sameFolder(QFileInfo(path).absolutePath(), File1->path()))
+    if (!pending.existed && sameFolder(QFileInfo(pending.path).absolutePath(), File1->path()))
         File1->refresh();
-    return true;
+    pending.done(true);
 }
 
 // What the box holds once saved and opened again, its line end included, must fit in the box:
 // an 8-bit document's characters are counted as the box holds them.
-platform::Outcome EditorPanel::refuseTooLarge(const QString& path)
+platform::Outcome EditorPanel::refuseTooLarge(const QString& path, const editor::BoxText& text)
 {
-    const QByteArrayView text = Text1->bytes();
-    const qint64 opened = text.size() + m_document.endingFor(text).size();
+    const qint64 opened = text.size() + m_document.endingFor(text.endsWithLineEnd()).size();
     if (opened <= m_documentLimit)
         return std::nullopt;
     const QLocale locale;
@@ -271,6 +331,8 @@ void EditorPanel::markSaved()
 
 bool EditorPanel::settleUnsavedChanges()
 {
+    // Once a save that runs has ended, the text may have nothing left unsaved.
+    m_saving->waitForEnd();
     if (!hasUnsavedChanges())
         return true;
     QString text = tr("Save changes to the document?");
@@ -287,7 +349,10 @@ bool EditorPanel::settleUnsavedChanges()
         Command4_Click();
         return false;
     }
-    return saveChanges();
+    bool saved = false;
+    saveChanges([&saved](bool done) { saved = done; });
+    m_saving->waitForEnd();
+    return saved;
 }
 
 void EditorPanel::useRecoveryFolder(const QString& folder, const editor::RecoveryTiming& timing)
@@ -295,8 +360,10 @@ void EditorPanel::useRecoveryFolder(const QString& folder, const editor::Recover
     m_recovery->useFolder(folder, timing);
 }
 
+// The save that runs brings the text to its file sooner than anything else could.
 void EditorPanel::keepRecoveryCopyNow()
 {
+    m_saving->waitForEnd();
     m_recovery->keepNow();
 }
 

@@ -2,7 +2,9 @@
 // Reading a document file in pieces within the limit, and writing one back.
 #include "documentfile.h"
 
+#include "editor/characters.h"
 #include "platform/regularfile.h"
+#include "platform/workcontrol.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -88,15 +90,84 @@ void DocumentFileReader::close()
     m_file.close();
 }
 
+namespace {
+
+// The text is read and written in pieces of this size at most: small enough for a narrowed
+// piece to cost nothing to hold and for a Cancel to be seen soon.
+constexpr qsizetype textPieceBytes = qsizetype{1} << 20;
+
+QString savingAction()
+{
+    return QCoreApplication::translate("editor", "The document could not be saved.");
+}
+
+// The document's bytes as they are written: the box's text, narrowed for an 8-bit document,
+// then the ending.
+class DocumentContents final : public platform::SaveContents
+{
+public:
+    DocumentContents(const BoxText& text, const DocumentWriting& writing,
+                     const platform::WorkControl* control)
+        : m_text(text), m_writing(writing), m_control(control)
+    {
+    }
+
+    // The bytes of an 8-bit document are fewer: this is the most they take.
+    qint64 size() const override { return m_text.size() + m_writing.ending.size(); }
+
+    int give(const PieceWriter& write) const override
+    {
+        EightBitNarrower narrower;
+        int error = 0;
+        m_text.read(textPieceBytes, [&](QByteArrayView piece) {
+            if (m_writing.pacer && m_control != nullptr)
+                m_writing.pacer(*m_control);
+            error = write(m_writing.eightBit ? narrower.add(piece) : piece);
+            return error == 0;
+        });
+        if (error == 0 && !m_writing.ending.isEmpty())
+            error = write(m_writing.ending);
+        return error;
+    }
+
+private:
+    const BoxText& m_text;
+    const DocumentWriting& m_writing;
+    const platform::WorkControl* m_control;
+};
+
+} // namespace
+
+platform::Outcome writeDocumentFile(const QString& path, const BoxText& text,
+                                    const DocumentWriting& writing,
+                                    const platform::SaveOptions& options)
+{
+    return platform::saveFile(path, DocumentContents(text, writing, options.control),
+                              savingAction(), options);
+}
+
 platform::Outcome writeDocumentFile(const QString& path, QByteArrayView text, QByteArrayView ending,
                                     const QString& spareFolder, platform::FileState* saved)
 {
     platform::SaveOptions options;
     options.spareFolder = spareFolder;
     options.saved = saved;
-    return platform::saveFile(
-        path, {text, ending},
-        QCoreApplication::translate("editor", "The document could not be saved."), options);
+    DocumentWriting writing;
+    writing.ending = ending;
+    return writeDocumentFile(path, BoxText(text), writing, options);
+}
+
+QString unstorableCharacters(const BoxText& text, const platform::WorkControl* control)
+{
+    EightBitNarrower narrower;
+    text.read(textPieceBytes, [&](QByteArrayView piece) {
+        if (control != nullptr && control->cancelled())
+            return false;
+        narrower.scan(piece);
+        return true;
+    });
+    narrower.finish();
+    return narrower.unstorable();
 }
 
 } // namespace editor

@@ -3,13 +3,19 @@
 
 // Reading a document file in pieces within the editing box's limit, and writing one back.
 
+#include "editor/boxtext.h"
 #include "platform/failure.h"
 #include "platform/filesaving.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+
+namespace platform {
+class WorkControl;
+}
 
 namespace editor {
 
@@ -74,10 +80,36 @@ private:
     platform::FileState m_state;
 };
 
+// Runs on the saving's thread before each piece of the text is written (tests hold a save in
+// the middle with it).
+using SavingPacer = std::function<void(const platform::WorkControl&)>;
+
+// How a document's text becomes its file's bytes.
+struct DocumentWriting
+{
+    // In one byte a character, for an 8-bit document, which must then hold every character of
+    // the text (unstorableCharacters).
+    bool eightBit = false;
+    // Written after the text: a line end, or nothing.
+    QByteArrayView ending;
+    SavingPacer pacer;
+};
+
+// Writes the text, narrowed on its way for an 8-bit document, and the ending after it, from
+// where the box keeps it: no whole copy is made (platform::saveFile). Any thread.
+platform::Outcome writeDocumentFile(const QString& path, const BoxText& text,
+                                    const DocumentWriting& writing,
+                                    const platform::SaveOptions& options);
+
 // Writes the bytes followed by the ending (platform::saveFile); on success `saved` gets the
 // file's new state. `spareFolder` takes a safety copy where the file's own folder can't.
 platform::Outcome writeDocumentFile(const QString& path, QByteArrayView text, QByteArrayView ending,
                                     const QString& spareFolder = {},
                                     platform::FileState* saved = nullptr);
+
+// The characters of the text that an 8-bit document can't hold, each once, in the order they
+// first appear; empty when it holds them all. Looks at the text a piece at a time, and stops
+// early, with what it found so far, once `control` is cancelled. Any thread.
+QString unstorableCharacters(const BoxText& text, const platform::WorkControl* control = nullptr);
 
 } // namespace editor

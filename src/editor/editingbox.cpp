@@ -266,8 +266,8 @@ void EditingBox::showControlsAsBytes()
 QByteArrayView EditingBox::bytes()
 {
     const long length = SendScintilla(SCI_GETLENGTH);
-    if (hasSoftBreaks()) {
-        // Asked again before the text changed (a save after a recovery copy), the copy serves.
+    if (m_textHeld || hasSoftBreaks()) {
+        // Asked again before the text changed, the copy serves.
         if (m_documentBytesVersion != m_textVersion) {
             m_documentBytes = documentBytes(0, length);
             m_documentBytesVersion = m_textVersion;
@@ -278,6 +278,30 @@ QByteArrayView EditingBox::bytes()
     m_documentBytesVersion = ~quint64{0};
     const auto* data = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return QByteArrayView(data, length);
+}
+
+// Each run ends at the gap, so that nothing moves.
+BoxText EditingBox::textInPlace() const
+{
+    const qint64 length = SendScintilla(SCI_GETLENGTH);
+    const qint64 gap = SendScintilla(SCI_GETGAPPOSITION);
+    const auto run = [this](qint64 start, qint64 end) {
+        const auto* data =
+            reinterpret_cast<const char*>(call(SCI_GETRANGEPOINTER, static_cast<uintptr_t>(start),
+                                               static_cast<intptr_t>(end - start)));
+        return QByteArrayView(data, end - start);
+    };
+    return BoxText(run(0, gap), run(gap, length), softBreaksBetween(0, length));
+}
+
+void EditingBox::holdText(bool held)
+{
+    if (held == m_textHeld)
+        return;
+    m_textHeld = held;
+    if (held)
+        m_readOnlyBeforeHeld = isReadOnly();
+    setReadOnly(held || m_readOnlyBeforeHeld);
 }
 
 bool EditingBox::hasSoftBreaks() const
@@ -294,23 +318,42 @@ bool EditingBox::isSoftBreak(qint64 position) const
                          static_cast<long>(position)) != 0;
 }
 
+// The indicator's runs stand for soft line ends and the text between them in turn: marked and
+// unmarked runs alternate, so each run's end is all there is to ask.
+std::vector<qint64> EditingBox::softBreaksBetween(qint64 start, qint64 end) const
+{
+    std::vector<qint64> breaks;
+    if (start >= end || !hasSoftBreaks())
+        return breaks;
+    const auto indicator = static_cast<uintptr_t>(softBreakIndicator);
+    bool marked = isSoftBreak(start);
+    for (qint64 from = start; from < end;) {
+        const qint64 runEnd = call(SCI_INDICATOREND, indicator, static_cast<intptr_t>(from));
+        const qint64 to = runEnd > from ? std::min(runEnd, end) : end;
+        for (qint64 position = from; marked && position < to; ++position)
+            breaks.push_back(position);
+        marked = !marked;
+        from = to;
+    }
+    return breaks;
+}
+
 QByteArray EditingBox::documentBytes(qint64 start, qint64 end) const
 {
     QByteArray bytes;
     bytes.reserve(end - start);
-    const auto indicator = static_cast<unsigned long>(softBreakIndicator);
-    for (qint64 from = start; from < end;) {
-        qint64 runEnd = SendScintilla(SCI_INDICATOREND, indicator, static_cast<long>(from));
-        if (runEnd <= from || runEnd > end)
-            runEnd = end;
-        if (!isSoftBreak(from)) {
-            m_indexedText.read(from, runEnd, [&bytes](QByteArrayView piece) {
-                bytes.append(piece);
-                return true;
-            });
-        }
-        from = runEnd;
+    qint64 from = start;
+    const auto copy = [this, &bytes](qint64 runStart, qint64 runEnd) {
+        m_indexedText.read(runStart, runEnd, [&bytes](QByteArrayView piece) {
+            bytes.append(piece);
+            return true;
+        });
+    };
+    for (const qint64 soft : softBreaksBetween(start, end)) {
+        copy(from, soft);
+        from = soft + 1;
     }
+    copy(from, end);
     return bytes;
 }
 
@@ -416,16 +459,9 @@ QString EditingBox::textBetween(qint64 start, qint64 end) const
 void EditingBox::rememberSoftBreaks(qint64 start, qint64 end, int modificationType)
 {
     if ((modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) != 0 ||
-        SendScintilla(SCI_GETUNDOCOLLECTION) == 0 || !hasSoftBreaks())
+        SendScintilla(SCI_GETUNDOCOLLECTION) == 0)
         return;
-    std::vector<qint64> breaks;
-    const auto indicator = static_cast<unsigned long>(softBreakIndicator);
-    for (qint64 from = start; from < end;) {
-        if (isSoftBreak(from))
-            breaks.push_back(from);
-        const qint64 runEnd = SendScintilla(SCI_INDICATOREND, indicator, static_cast<long>(from));
-        from = runEnd > from ? runEnd : end;
-    }
+    std::vector<qint64> breaks = softBreaksBetween(start, end);
     if (breaks.empty())
         return;
     m_removedSoftBreaks.push_back(std::move(breaks));

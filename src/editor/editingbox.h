@@ -4,6 +4,7 @@
 // The editing box: the editing component set up as a plain multi-line text box that holds a
 // document as UTF-8 bytes.
 
+#include "editor/boxtext.h"
 #include "editor/characters.h"
 #include "editor/editorlook.h"
 #include "editor/offsetindex.h"
@@ -52,8 +53,15 @@ public:
     bool loadText(QByteArrayView text, bool fromEightBit);
 
     // The document's bytes: the text without the soft line ends of long lines. Without a copy
-    // unless the text has soft line ends; valid until the text next changes.
+    // unless the text has soft line ends or is held; valid until the text next changes. The
+    // text is moved to lie in one run, unless it is held.
     QByteArrayView bytes();
+    // The document's bytes where the box keeps them, to be read in pieces without a copy, on
+    // any thread, until the text next changes or moves: holdText() keeps it as it is.
+    BoxText textInPlace() const;
+    // While held (a save reads the text off the window's thread), the text can't change, by
+    // keys, commands or screen readers alike (the box is read-only), and it stays where it is.
+    void holdText(bool held);
     // Whether a position holds a soft line end.
     bool isSoftBreak(qint64 position) const;
 
@@ -128,6 +136,8 @@ private:
     // The bytes between two positions, without soft line ends.
     QByteArray documentBytes(qint64 start, qint64 end) const;
     bool hasSoftBreaks() const;
+    // The positions of the soft line ends between two positions, in order.
+    std::vector<qint64> softBreaksBetween(qint64 start, qint64 end) const;
 
     EditorLook m_look;
     // The document's bytes as bytes() last copied them, and the text they were copied from:
@@ -142,6 +152,8 @@ private:
     // number in this list.
     std::vector<std::vector<qint64>> m_removedSoftBreaks;
     bool m_softBreakStepOpen = false;
+    bool m_textHeld = false;
+    bool m_readOnlyBeforeHeld = false;
     bool m_finishQueued = false;
     using DirectFunction = intptr_t (*)(intptr_t, unsigned int, uintptr_t, intptr_t);
     DirectFunction m_direct = nullptr;

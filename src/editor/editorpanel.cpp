@@ -5,6 +5,7 @@
 
 #include "editor/documentfile.h"
 #include "editor/documentopening.h"
+#include "editor/documentsaving.h"
 #include "editor/editingbox.h"
 #include "editor/recoverykeeper.h"
 #include "lists/lists.h"
@@ -118,6 +119,7 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, platform::Beeper& beeper, Q
 
     m_document.startNew();
     m_opening = std::make_unique<editor::DocumentOpening>(*Text1, *m_openWork);
+    m_saving = std::make_unique<editor::DocumentSaving>(*Text1, *m_openWork);
     m_recovery = new editor::RecoveryKeeper(
         *Text1,
         [this]() -> std::optional<editor::DocumentRecord> {
@@ -135,8 +137,8 @@ EditorPanel::EditorPanel(platform::Dialogs& dialogs, platform::Beeper& beeper, Q
                            Command4,  Drive1,    Command14, Command15, Command17, Command16,
                            Dir1,      Text1,     File1,     Combo1,    Command9,  Text2,
                            Text3,     Text4,     Command5});
-    // What would clash with an open while it runs: another open, a new document, saving, and
-    // typing into the box that the document is about to replace.
+    // What would clash with an open or a save while it runs: another open, a new document,
+    // saving, and typing into the box whose text is about to be replaced or is being written.
     m_openWork->disableWhileRunning({Command2, Command3, Command4, Command5, Command9, Text1});
 
     // Without change events (large documents) the box still tells of new text on its next

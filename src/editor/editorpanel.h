@@ -3,6 +3,7 @@
 
 // The text editor panel.
 
+#include "editor/boxtext.h"
 #include "editor/document.h"
 #include "editor/editorlook.h"
 #include "editor/recovery.h"
@@ -25,9 +26,11 @@ class FileList;
 
 namespace editor {
 class DocumentOpening;
+class DocumentSaving;
 class EditingBox;
 class RecoveryKeeper;
 struct Reading;
+struct Saving;
 } // namespace editor
 
 namespace platform {
@@ -68,7 +71,7 @@ public:
     // The look of the editing box, as the formatting commands left it.
     editor::EditorLook currentLook() const;
 
-    // The work that opens a large document off the window's thread.
+    // The work that opens or saves a large document off the window's thread.
     platform::LongWork& openWork() { return *m_openWork; }
     // For tests: the most the box takes of a document, in bytes; maximumDocumentBytes unless
     // told otherwise. Opens refuse more, and saves refuse what could not be opened again.
@@ -76,11 +79,17 @@ public:
     // For tests: runs on the open's thread before each piece of the file is read, so that a
     // test can hold the open in the middle.
     void setOpenPacer(std::function<void(const platform::WorkControl&)> pacer);
+    // For tests: the largest document saved at once on the window's thread, in bytes
+    // (editor::DocumentSaving::atOnceBytes unless told otherwise); larger ones are saved off it.
+    void setSavedAtOnceLimit(qint64 bytes);
+    // For tests: runs on the save's thread before each piece of the text is written.
+    void setSavePacer(std::function<void(const platform::WorkControl&)> pacer);
     // Before the text of the box goes (the window closes, the session ends): when it holds
     // changes that are in no file, asks whether to save them. True when the text may go:
     // nothing was unsaved, it was saved, or the user chose not to save it. False when it stays:
     // the user cancelled, the save failed or was called off, or a new document needs a name
-    // first, for which the saving row is shown.
+    // first, for which the saving row is shown. A save that runs is waited for first, and a
+    // large one chosen here too, the window painting meanwhile (platform::LongWork::waitForEnd).
     bool settleUnsavedChanges();
 
     // While the box holds unsaved text, a recovery copy of it is kept in the folder, written
@@ -91,7 +100,7 @@ public:
     // crash, a kill, a power cut) left in a recovery copy.
     void offerRecoveredText();
     // Writes the recovery copy of unsaved text at once and waits until it is on the disk: the
-    // session ends without leave to ask.
+    // session ends without leave to ask. A save that runs is waited for first.
     void keepRecoveryCopyNow();
 
 signals:
@@ -120,9 +129,16 @@ private:
     void Command5_Click(); // "Save"
     void Command9_Click(); // "Save Changes"
     void showSaveFolder();
-    bool saveChanges();
-    bool save(const QString& path);
-    platform::Outcome refuseTooLarge(const QString& path);
+    // Told on the window's thread whether the text was saved, once the save has ended; a
+    // failure was shown by then.
+    using SaveDone = std::function<void(bool saved)>;
+    void saveChanges(SaveDone done);
+    void save(const QString& path, SaveDone done);
+    struct PendingSave;
+    void writeDocument(const PendingSave& pending, editor::BoxText text);
+    void documentWritten(const PendingSave& pending, bool textEndsWithLineEnd,
+                         const editor::Saving& saving);
+    platform::Outcome refuseTooLarge(const QString& path, const editor::BoxText& text);
     bool asks(const QString& text);
 
     // Whether the box holds text that is in no file.
@@ -164,6 +180,7 @@ private:
     // controls go.
     platform::LongWork* m_openWork = nullptr;
     std::unique_ptr<editor::DocumentOpening> m_opening;
+    std::unique_ptr<editor::DocumentSaving> m_saving;
     editor::Document m_document;
     qint64 m_documentLimit;
     // Set when the box's save point does not stand for the file: text brought back from a

@@ -8,6 +8,7 @@
 #include "platform/filesaving.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 #include <QCoreApplication>
 #include <QDir>
@@ -125,23 +126,29 @@ QString standardRecoveryFolder()
 #endif
 }
 
-// The box's own bytes(), the document's bytes as saving takes them, are copied. Room for a
-// little growth is kept, so that typing on does not need new memory at the next snapshot.
+// The document's bytes are copied from where the box keeps them, as saving takes them, without
+// moving them (a save may be reading them). Room for a little growth is kept, so that typing
+// on does not need new memory at the next snapshot.
 bool takeSnapshot(EditingBox& box, QByteArray& snapshot)
 {
-    const QByteArrayView text = box.bytes();
+    const BoxText text = box.textInPlace();
+    const qint64 size = text.size();
     try {
-        if (!snapshot.isDetached() || snapshot.capacity() < text.size()) {
+        if (!snapshot.isDetached() || snapshot.capacity() < size) {
             snapshot = QByteArray();
-            snapshot.reserve(text.size() + text.size() / 16 + 4096);
+            snapshot.reserve(size + size / 16 + 4096);
         }
-        snapshot.resize(text.size());
+        snapshot.resize(size);
     } catch (const std::bad_alloc&) {
         snapshot = QByteArray();
         return false;
     }
-    if (!text.isEmpty())
-        std::memcpy(snapshot.data(), text.data(), static_cast<size_t>(text.size()));
+    char* out = snapshot.data();
+    text.read(std::numeric_limits<qsizetype>::max(), [&out](QByteArrayView piece) {
+        std::memcpy(out, piece.data(), static_cast<size_t>(piece.size()));
+        out += piece.size();
+        return true;
+    });
     return true;
 }
 

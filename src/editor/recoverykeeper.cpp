@@ -38,6 +38,8 @@ void RecoveryKeeper::textChanged()
         drop();
         return;
     }
+    if (m_held)
+        return;
     m_pause.start();
     if (!m_longest.isActive())
         m_longest.start();
@@ -73,6 +75,17 @@ void RecoveryKeeper::keepNow()
 {
     write();
     m_store->flush();
+}
+
+void RecoveryKeeper::hold(bool held)
+{
+    m_held = held;
+    if (held) {
+        m_pause.stop();
+        m_longest.stop();
+    } else {
+        textChanged();
+    }
 }
 
 void RecoveryKeeper::drop()

@@ -45,6 +45,10 @@ public:
     void textChanged();
     // Writes the copy that is due at once and waits until it is on the disk.
     void keepNow();
+    // While held, as the text is being saved, no copy is taken (it would hold the text twice
+    // in memory); one that comes due meanwhile is taken after the hold, if the text is still
+    // unsaved then.
+    void hold(bool held);
     // The text is saved or given up: its copy goes.
     void drop();
 
@@ -64,6 +68,7 @@ private:
     QTimer m_pause;
     QTimer m_longest;
     bool m_failureTold = false;
+    bool m_held = false;
 };
 
 } // namespace editor

@@ -5,6 +5,8 @@
 #include "platform/regularfile.h"
 #include "platform/workcontrol.h"
 
+#include <cerrno>
+
 #ifdef Q_OS_WIN
 #include <QDateTime>
 #include <QFileInfo>
@@ -14,7 +16,6 @@
 #include "platform/posixfiles.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@ std::optional<FileState> fileStateOfDescriptor(int)
 
 // QSaveFile::commit() does not see a write its buffer could not hand on (a full disk): the
 // buffer is flushed and checked first.
-Outcome saveFile(const QString& path, const QList<QByteArrayView>& parts, const QString& action,
+Outcome saveFile(const QString& path, const SaveContents& contents, const QString& action,
                  const SaveOptions& options)
 {
     if (auto refused = refuseNonRegularTarget(path, action))
@@ -48,20 +49,30 @@ Outcome saveFile(const QString& path, const QList<QByteArrayView>& parts, const 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Failure{action, {path}, file.errorString()};
-    for (const QByteArrayView part : parts) {
-        if (file.write(part.data(), part.size()) != part.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return Failure{action, {path}, reason};
+    const qint64 total = contents.size();
+    qint64 done = 0;
+    const int error = contents.give([&](QByteArrayView piece) {
+        if (options.control != nullptr) {
+            if (options.control->cancelled())
+                return ECANCELED;
+            options.control->setProgress(done, total);
         }
-    }
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
+        if (file.write(piece.data(), piece.size()) != piece.size())
+            return EIO;
+        done += piece.size();
+        return 0;
+    });
+    const bool cancelled = options.control != nullptr && options.control->cancelled();
+    if (error != 0 || cancelled || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason =
+            error == ECANCELED || cancelled ? systemReason(ECANCELED) : file.errorString();
         file.cancelWriting();
         return Failure{action, {path}, reason};
     }
     if (!file.commit())
         return Failure{action, {path}, file.errorString()};
+    if (options.control != nullptr)
+        options.control->setProgress(done, total);
     if (options.saved != nullptr)
         *options.saved = fileStateOf(path).value_or(FileState{});
     return std::nullopt;
@@ -71,44 +82,86 @@ Outcome saveFile(const QString& path, const QList<QByteArrayView>& parts, const 
 
 namespace {
 
-// Each piece is this long at most, so that the progress moves and a Cancel is seen soon.
-constexpr qsizetype savePiece = qsizetype{8} << 20;
+// Each write is this long at most, so that the progress moves and a Cancel is seen soon.
+constexpr qsizetype longestWrite = qsizetype{8} << 20;
+// Pieces shorter than this are gathered into writes of at most `gatheredBytes`.
+constexpr qsizetype gatherBelow = qsizetype{64} << 10;
+constexpr qsizetype gatheredBytes = qsizetype{1} << 20;
 
-// Bytes held in memory, written one part after another.
-class PartsContents final : public FileContents
+// Writes the contents as they are handed over: long pieces straight from where they are, in
+// writes of at most `longestWrite`, short ones gathered first. Before each write the progress
+// is told and a Cancel is looked for.
+class PieceWriting final : public FileContents
 {
 public:
-    PartsContents(const QList<QByteArrayView>& parts, WorkControl* control)
-        : m_parts(parts), m_control(control)
+    PieceWriting(const SaveContents& contents, WorkControl* control)
+        : m_contents(contents), m_control(control)
     {
     }
 
     int writeInto(int descriptor, bool, qint64& length) override
     {
-        qint64 total = 0;
-        for (const QByteArrayView part : m_parts)
-            total += part.size();
         length = 0;
-        for (const QByteArrayView part : m_parts) {
-            for (qsizetype at = 0; at < part.size(); at += savePiece) {
-                if (m_control != nullptr) {
-                    if (m_control->cancelled())
-                        return ECANCELED;
-                    m_control->setProgress(length, total);
-                }
-                const QByteArrayView piece = part.sliced(at, std::min(savePiece, part.size() - at));
-                if (const int error = writeAll(descriptor, piece, length))
-                    return error;
-            }
+        m_total = m_contents.size();
+        m_gathered.resize(0);
+        int error =
+            m_contents.give([&](QByteArrayView piece) { return take(descriptor, piece, length); });
+        if (error == 0)
+            error = writeGathered(descriptor, length);
+        if (error == 0 && m_control != nullptr) {
+            if (m_control->cancelled())
+                return ECANCELED;
+            m_control->setProgress(length, m_total);
         }
-        if (m_control != nullptr)
-            m_control->setProgress(length, total);
-        return 0;
+        return error;
     }
 
 private:
-    const QList<QByteArrayView>& m_parts;
+    int take(int descriptor, QByteArrayView piece, qint64& length)
+    {
+        if (piece.size() < gatherBelow) {
+            if (m_gathered.size() + piece.size() > gatheredBytes) {
+                if (const int error = writeGathered(descriptor, length))
+                    return error;
+            }
+            if (m_gathered.capacity() < gatheredBytes)
+                m_gathered.reserve(gatheredBytes);
+            m_gathered.append(piece);
+            return 0;
+        }
+        if (const int error = writeGathered(descriptor, length))
+            return error;
+        for (qsizetype at = 0; at < piece.size(); at += longestWrite) {
+            const QByteArrayView part = piece.sliced(at, std::min(longestWrite, piece.size() - at));
+            if (const int error = write(descriptor, part, length))
+                return error;
+        }
+        return 0;
+    }
+
+    int writeGathered(int descriptor, qint64& length)
+    {
+        if (m_gathered.isEmpty())
+            return 0;
+        const int error = write(descriptor, m_gathered, length);
+        m_gathered.resize(0);
+        return error;
+    }
+
+    int write(int descriptor, QByteArrayView bytes, qint64& length)
+    {
+        if (m_control != nullptr) {
+            if (m_control->cancelled())
+                return ECANCELED;
+            m_control->setProgress(length, m_total);
+        }
+        return writeAll(descriptor, bytes, length);
+    }
+
+    const SaveContents& m_contents;
     WorkControl* m_control;
+    qint64 m_total = 0;
+    QByteArray m_gathered;
 };
 
 } // namespace
@@ -129,7 +182,7 @@ std::optional<FileState> fileStateOfDescriptor(int descriptor)
     return fileStateFrom(status);
 }
 
-Outcome saveFile(const QString& path, const QList<QByteArrayView>& parts, const QString& action,
+Outcome saveFile(const QString& path, const SaveContents& contents, const QString& action,
                  const SaveOptions& options)
 {
     if (auto refused = refuseNonRegularTarget(path, action))
@@ -152,8 +205,8 @@ Outcome saveFile(const QString& path, const QList<QByteArrayView>& parts, const 
     }
     writing.spareFolder = options.spareFolder;
     writing.newFileMode = options.privateNewFile ? 0600 : 0666;
-    PartsContents contents(parts, options.control);
-    const WrittenFile written = writeWholeFile(writing, contents);
+    PieceWriting writer(contents, options.control);
+    const WrittenFile written = writeWholeFile(writing, writer);
     if (written.error != 0)
         return writingFailure(written, action, {path});
     if (options.saved != nullptr)
@@ -162,5 +215,42 @@ Outcome saveFile(const QString& path, const QList<QByteArrayView>& parts, const 
 }
 
 #endif
+
+namespace {
+
+// Bytes in memory, one part after another.
+class PartsContents final : public SaveContents
+{
+public:
+    explicit PartsContents(const QList<QByteArrayView>& parts) : m_parts(parts) {}
+
+    qint64 size() const override
+    {
+        qint64 total = 0;
+        for (const QByteArrayView part : m_parts)
+            total += part.size();
+        return total;
+    }
+
+    int give(const PieceWriter& write) const override
+    {
+        for (const QByteArrayView part : m_parts) {
+            if (const int error = write(part))
+                return error;
+        }
+        return 0;
+    }
+
+private:
+    const QList<QByteArrayView>& m_parts;
+};
+
+} // namespace
+
+Outcome saveFile(const QString& path, const QList<QByteArrayView>& parts, const QString& action,
+                 const SaveOptions& options)
+{
+    return saveFile(path, PartsContents(parts), action, options);
+}
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 
+#include <functional>
 #include <optional>
 #include <QByteArrayView>
 #include <QList>
@@ -51,12 +52,34 @@ struct SaveOptions
     bool privateNewFile = false;
 };
 
-// Writes `parts`, one after another, as the whole new contents of the file at `path` (made when
-// missing), following links to the file they lead to. A target that exists and is not a
-// regular file is refused, and so is an existing file this process may not write. Nothing is
-// put in place before every byte was written without error; an existing file keeps what makes
-// it itself (platform/filewriting.h says how). `action` becomes the failure's action; the
-// reason is the system's ("No space left on device").
+// The new contents of a file, handed over by whoever holds them (bytes in memory, a document
+// narrowed on its way), in order and in pieces of any size. They are asked for from their start
+// each time: a write that has to start again (in place, where a new file could not take the old
+// one's identity) asks twice. give() runs on the saving's thread.
+class SaveContents
+{
+public:
+    virtual ~SaveContents() = default;
+    // The whole length in bytes, for the progress.
+    virtual qint64 size() const = 0;
+    // Takes the next piece; returns 0, or the error number that stops the save.
+    using PieceWriter = std::function<int(QByteArrayView piece)>;
+    // Hands the contents to `write` piece after piece, and stops at the first piece it refuses,
+    // returning its error; returns 0 once every piece is taken.
+    virtual int give(const PieceWriter& write) const = 0;
+};
+
+// Writes `contents` as the whole new contents of the file at `path` (made when missing),
+// following links to the file they lead to. A target that exists and is not a regular file is
+// refused, and so is an existing file this process may not write. Nothing is put in place
+// before every byte was written without error; an existing file keeps what makes it itself
+// (platform/filewriting.h says how). `action` becomes the failure's action; the reason is the
+// system's ("No space left on device"). Small pieces are gathered before they are written, so
+// that a document of many short runs costs no more system calls than one of a few long ones.
+Outcome saveFile(const QString& path, const SaveContents& contents, const QString& action,
+                 const SaveOptions& options = {});
+
+// Writes `parts`, one after another, as the whole new contents of the file, as above.
 Outcome saveFile(const QString& path, const QList<QByteArrayView>& parts, const QString& action,
                  const SaveOptions& options = {});
 

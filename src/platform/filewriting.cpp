@@ -155,7 +155,10 @@ WrittenFile Writer::writeInPlace(const struct stat& old)
         error = errno;
     if (error == 0)
         return WrittenFile{0, {}, fileStateFrom(status)};
-    if (copyWholeFile(copy.descriptor(), target.get()) == 0 && ::fsync(target.get()) == 0)
+    // Stopped before its first byte (a Cancel), the file is untouched, and stays so: put back,
+    // it would look changed by another program.
+    if (length == 0 ||
+        (copyWholeFile(copy.descriptor(), target.get()) == 0 && ::fsync(target.get()) == 0))
         return WrittenFile{error, {}, {}};
     const QByteArray kept = copy.name();
     copy.keep();

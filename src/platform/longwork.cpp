@@ -5,7 +5,9 @@
 #include "platform/application.h"
 
 #include <algorithm>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
@@ -46,7 +48,7 @@ LongWork::LongWork(QWidget& owner, std::chrono::milliseconds delay)
     : QObject(&owner), m_owner(&owner), m_delay(delay)
 {
     m_delayTimer.setSingleShot(true);
-    connect(&m_delayTimer, &QTimer::timeout, this, &LongWork::showProgress);
+    connect(&m_delayTimer, &QTimer::timeout, this, [this] { showProgress(Qt::NonModal); });
     m_progressTimer.setInterval(progressInterval);
     connect(&m_progressTimer, &QTimer::timeout, this, &LongWork::updateProgress);
 }
@@ -75,12 +77,17 @@ void LongWork::startJob(const QString& label, std::function<void(WorkControl&)> 
     m_label = label;
     m_control = std::make_shared<WorkControl>();
     m_finished = std::move(finished);
+    QWidget* focused = QApplication::focusWidget();
     for (const QPointer<QWidget>& widget : std::as_const(m_guarded)) {
         if (widget && widget->isEnabled()) {
+            if (widget == focused)
+                m_focused = focused;
             widget->setEnabled(false);
             m_disabled.append(widget);
         }
     }
+    // Where the keyboard went when its widget was disabled.
+    m_focusMovedTo = m_focused ? QApplication::focusWidget() : nullptr;
     m_thread = QThread::create([job = std::move(job), control = m_control] { job(*control); });
     // Each run has its number, so that the end of a replaced run, or of one already handled by
     // waitForIdle(), is never taken for the end of the newest one.
@@ -140,15 +147,28 @@ void LongWork::waitForIdle()
     jobEnded();
 }
 
-void LongWork::showProgress()
+void LongWork::waitForEnd()
 {
-    if (!m_thread || !m_owner)
+    while (m_thread) {
+        m_delayTimer.stop();
+        showProgress(Qt::WindowModal);
+        QEventLoop loop;
+        m_waiting.push_back(&loop);
+        loop.exec();
+        m_waiting.erase(std::find(m_waiting.begin(), m_waiting.end(), &loop));
+    }
+}
+
+// A box already shown with another modality is shown again with this one.
+void LongWork::showProgress(Qt::WindowModality modality)
+{
+    if (!m_thread || !m_owner || (m_progress && m_progress->windowModality() == modality))
         return;
     m_progress = std::make_unique<ProgressBox>(m_owner->window());
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setWindowTitle(applicationTitle());
     m_progress->setLabelText(m_control->cancelled() ? tr("Cancelling…") : m_label);
-    m_progress->setWindowModality(Qt::NonModal);
+    m_progress->setWindowModality(modality);
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
     m_progress->setMinimumDuration(0);
@@ -195,10 +215,18 @@ void LongWork::jobEnded()
             widget->setEnabled(true);
     }
     m_disabled.clear();
+    // Unless the user gave the keyboard to another widget meanwhile.
+    if (m_focused && m_focused->isEnabled() && m_focused->isVisible() &&
+        QApplication::focusWidget() == m_focusMovedTo)
+        m_focused->setFocus(Qt::OtherFocusReason);
+    m_focused = nullptr;
+    m_focusMovedTo = nullptr;
     std::function<void(JobEnd)> finished = std::move(m_finished);
     m_finished = nullptr;
     if (finished)
         finished(end);
+    for (QEventLoop* loop : m_waiting)
+        loop->quit();
 }
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <vector>
 
+class QEventLoop;
 class QThread;
 class QWidget;
 
@@ -78,6 +79,12 @@ public:
     // usual. For tests.
     void waitForIdle();
 
+    // Waits until no job runs, each one's end handled as usual (a `finished` that starts another
+    // is waited for too), the window painting meanwhile: the progress box is shown at once and
+    // is modal over the window, so that nothing else can be started, and its Cancel still stops
+    // the job. For what can't go on before the job's end, as the window closing during a save.
+    void waitForEnd();
+
 signals:
     // The progress box was shown: the job took longer than the delay.
     void progressShown();
@@ -87,7 +94,7 @@ private:
                   std::function<void(JobEnd)> finished);
     void retireRunningJob();
     void retiredJobEnded(quint64 run);
-    void showProgress();
+    void showProgress(Qt::WindowModality modality);
     void updateProgress();
     void jobEnded();
 
@@ -111,6 +118,12 @@ private:
     QTimer m_delayTimer;
     QTimer m_progressTimer;
     std::unique_ptr<ProgressBox> m_progress;
+    // The widget that had the keyboard when it was disabled, to have it back afterwards, and
+    // the one the keyboard went to then.
+    QPointer<QWidget> m_focused;
+    QPointer<QWidget> m_focusMovedTo;
+    // The loops of waitForEnd(), innermost last.
+    std::vector<QEventLoop*> m_waiting;
 };
 
 } // namespace platform

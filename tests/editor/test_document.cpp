@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/characters.h"
 #include "editor/document.h"
 #include "editor/documentfile.h"
 #include "testhelpers.h"
@@ -6,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -44,6 +46,9 @@ private slots:
     void eightBit_comesBackFromUtf8ByteForByte();
     void eightBit_listsTheCharactersItCantHold_data();
     void eightBit_listsTheCharactersItCantHold();
+    void eightBit_inPiecesCutAnywhere_givesWhatTheWholeTextGives_data();
+    void eightBit_inPiecesCutAnywhere_givesWhatTheWholeTextGives();
+    void eightBit_lookingOnly_findsWhatNarrowingFinds();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -376,6 +381,140 @@ void TestDocument::eightBit_listsTheCharactersItCantHold()
     QCOMPARE(listed, unstorable);
     if (unstorable.isEmpty())
         QCOMPARE(bytes, text.toLatin1());
+}
+
+namespace {
+
+struct Narrowed
+{
+    QByteArray bytes;
+    QString unstorable;
+};
+
+// The text through one narrower, in pieces that end at the positions given.
+Narrowed narrowedInPieces(QByteArrayView text, const QList<qsizetype>& cuts)
+{
+    editor::EightBitNarrower narrower;
+    Narrowed narrowed;
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        narrowed.bytes += narrower.add(text.sliced(from, cut - from));
+        from = cut;
+    }
+    narrowed.bytes += narrower.add(text.sliced(from));
+    narrower.finish();
+    narrowed.unstorable = narrower.unstorable();
+    return narrowed;
+}
+
+QString lookedThroughInPieces(QByteArrayView text, const QList<qsizetype>& cuts)
+{
+    editor::EightBitNarrower narrower;
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        narrower.scan(text.sliced(from, cut - from));
+        from = cut;
+    }
+    narrower.scan(text.sliced(from));
+    narrower.finish();
+    return narrower.unstorable();
+}
+
+} // namespace
+
+// Two-byte characters at every place in a word of eight bytes and across words, characters
+// beyond Latin-1, and bytes that are no UTF-8 (which the box never holds, but which must not
+// be narrowed differently for being cut).
+void TestDocument::eightBit_inPiecesCutAnywhere_givesWhatTheWholeTextGives_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ASCII") << QByteArray("plain text, long enough for words\r\n") << true;
+    QTest::newRow("Latin-1 letters everywhere in a word")
+        << QString::fromUtf8("\u00e9abcdefg\u00fc\u00e9x\u00a3yz\u00ff\u00c0\u00e9abc"
+                             "defgh\u00e9ijklmn\u00e9")
+               .toUtf8()
+        << true;
+    QTest::newRow("beyond Latin-1")
+        << QString::fromUtf8("a\u20acbcdefghij\u6f22\u00e9\U0001F600z\u0100").toUtf8() << true;
+    QTest::newRow("no UTF-8") << QByteArray("ab\x80"
+                                            "cdefgh\xc3"
+                                            "A\xc0\x80xyz\xf8\xff\xa9qrstuvw\xc3")
+                              << false;
+    QTest::newRow("a lead at the very end") << QByteArray("abcdefgh\xc3") << false;
+}
+
+void TestDocument::eightBit_inPiecesCutAnywhere_givesWhatTheWholeTextGives()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, valid);
+    const Narrowed whole = narrowedInPieces(text, {});
+    if (valid) {
+        // What the characters are: those up to U+00FF one byte each, the others listed.
+        QString expectedList;
+        QByteArray expectedBytes;
+        for (const uint code : QString::fromUtf8(text).toUcs4()) {
+            const char32_t character = code;
+            if (code <= 0xFF)
+                expectedBytes += char(code);
+            else if (!expectedList.contains(QString::fromUcs4(&character, 1)))
+                expectedList += QString::fromUcs4(&character, 1);
+        }
+        QCOMPARE(whole.unstorable, expectedList);
+        if (expectedList.isEmpty())
+            QCOMPARE(whole.bytes, expectedBytes);
+    }
+    for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+        const Narrowed cutOnce = narrowedInPieces(text, {cut});
+        QCOMPARE(cutOnce.bytes, whole.bytes);
+        QCOMPARE(cutOnce.unstorable, whole.unstorable);
+        QCOMPARE(lookedThroughInPieces(text, {cut}), whole.unstorable);
+    }
+    for (const qsizetype length : {1, 2, 3, 5, 8, 9}) {
+        QList<qsizetype> cuts;
+        for (qsizetype cut = length; cut < text.size(); cut += length)
+            cuts.append(cut);
+        const Narrowed cutOften = narrowedInPieces(text, cuts);
+        QCOMPARE(cutOften.bytes, whole.bytes);
+        QCOMPARE(cutOften.unstorable, whole.unstorable);
+        QCOMPARE(lookedThroughInPieces(text, cuts), whole.unstorable);
+    }
+}
+
+// Only looking takes a short way through text of ASCII and Latin-1 alone: it must never let
+// through a text that narrowing finds a character without a byte in. Texts drawn at random
+// from pieces of every kind, with a fixed seed.
+void TestDocument::eightBit_lookingOnly_findsWhatNarrowingFinds()
+{
+    const QByteArray pieces[] = {"a",
+                                 "xyz1234",
+                                 "\r\n",
+                                 "\xc3\xa9",
+                                 "\xc2\xa3",
+                                 "\xc3\xbf",
+                                 "\xc2\x80",
+                                 "\xe2\x82\xac",
+                                 "\xc4\x80",
+                                 "\xc3",
+                                 "\xa9",
+                                 "\xc0\x80",
+                                 "\xc1\xbf",
+                                 "\xf0\x9f\x98\x80",
+                                 "\xff",
+                                 "\xc3\xc3",
+                                 "\xc2"
+                                 "A"};
+    QRandomGenerator random(19);
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray text;
+        const int count = int(random.bounded(40));
+        for (int piece = 0; piece < count; ++piece)
+            text += pieces[random.bounded(int(std::size(pieces)))];
+        const QString found = narrowedInPieces(text, {}).unstorable;
+        const qsizetype cut = text.isEmpty() ? 0 : qsizetype(random.bounded(int(text.size())));
+        QVERIFY2(lookedThroughInPieces(text, {}) == found, text.toHex().constData());
+        QVERIFY2(lookedThroughInPieces(text, {cut}) == found, text.toHex().constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

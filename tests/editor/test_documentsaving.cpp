@@ -30,6 +30,9 @@
 // that the checks see exactly the files on the disk.
 namespace {
 
+// The pieces that writeDocumentFile writes the text in.
+constexpr qsizetype textPiece = qsizetype{1} << 20;
+
 struct stat statusOf(const QByteArray& name)
 {
     struct stat status = {};
@@ -71,6 +74,44 @@ private:
     std::vector<std::function<void()>> m_steps;
 };
 
+// Contents of the pieces given, one after another; `cancelAfter` pieces in, the control is
+// cancelled, as Cancel in the progress box does.
+class PiecesContents final : public platform::SaveContents
+{
+public:
+    PiecesContents(QList<QByteArray> pieces, platform::WorkControl* control = nullptr,
+                   int cancelAfter = -1)
+        : m_pieces(std::move(pieces)), m_control(control), m_cancelAfter(cancelAfter)
+    {
+    }
+
+    qint64 size() const override
+    {
+        qint64 total = 0;
+        for (const QByteArray& piece : m_pieces)
+            total += piece.size();
+        return total;
+    }
+
+    int give(const PieceWriter& write) const override
+    {
+        for (int given = 0; given < m_pieces.size(); ++given) {
+            if (given == m_cancelAfter)
+                m_control->cancel();
+            if (const int error = write(m_pieces[given]))
+                return error;
+        }
+        return 0;
+    }
+
+    QByteArray whole() const { return m_pieces.join(); }
+
+private:
+    QList<QByteArray> m_pieces;
+    platform::WorkControl* m_control;
+    int m_cancelAfter;
+};
+
 } // namespace
 
 class TestDocumentSaving : public QObject
@@ -98,6 +139,10 @@ private slots:
     void cancelledSave_leavesTheFileAsItWas_data();
     void cancelledSave_leavesTheFileAsItWas();
     void save_tellsItsProgress();
+    void save_inPiecesOfEverySize_writesThemInOrder();
+    void save_cancelledInTheMiddle_leavesTheFileAsItWas_data();
+    void save_cancelledInTheMiddle_leavesTheFileAsItWas();
+    void eightBitDocument_isNarrowedPieceByPiece();
 
 private:
     QByteArray raw(const QByteArray& name) const { return m_folder + '/' + name; }
@@ -551,6 +596,95 @@ void TestDocumentSaving::save_tellsItsProgress()
     QCOMPARE(control.total(), text.size() + 1);
     QCOMPARE(control.done(), text.size() + 1);
     QCOMPARE(readBytesExactly(raw("doc.txt")).size(), text.size() + 1);
+}
+
+// Short pieces are gathered and long ones written from where they are, all in their order.
+void TestDocumentSaving::save_inPiecesOfEverySize_writesThemInOrder()
+{
+    QList<QByteArray> pieces;
+    char letter = 'a';
+    for (const qsizetype size : {qsizetype{1}, qsizetype{100}, qsizetype{70} << 10, qsizetype{3},
+                                 qsizetype{9} << 20, qsizetype{5}, (qsizetype{64} << 10) - 1,
+                                 qsizetype{64} << 10, qsizetype{1} << 20, qsizetype{2}})
+        pieces.append(QByteArray(size, letter++));
+    for (int small = 0; small < 3000; ++small)
+        pieces.append(QByteArray::number(small) + '\n');
+    QVERIFY(writeBytesExactly(raw("doc.txt"), "old text\n"));
+    platform::WorkControl control;
+    platform::SaveOptions options;
+    options.control = &control;
+    const PiecesContents contents(pieces);
+
+    QCOMPARE(platform::saveFile(path("doc.txt"), contents, QStringLiteral("Saving"), options),
+             std::nullopt);
+
+    QCOMPARE(readBytesExactly(raw("doc.txt")), contents.whole());
+    QCOMPARE(control.total(), contents.size());
+    QCOMPARE(control.done(), contents.size());
+}
+
+void TestDocumentSaving::save_cancelledInTheMiddle_leavesTheFileAsItWas_data()
+{
+    cancelledSave_leavesTheFileAsItWas_data();
+}
+
+// Cancel while the pieces are being written, as the progress box's does.
+void TestDocumentSaving::save_cancelledInTheMiddle_leavesTheFileAsItWas()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, hardLinked);
+    const QByteArray target = raw("doc.txt");
+    if (exists)
+        QVERIFY(writeBytesExactly(target, "old text\n"));
+    if (hardLinked)
+        QVERIFY(::link(target.constData(), raw("other name.txt").constData()) == 0);
+    const QList<QByteArray> namesBefore = namesIn(m_folder);
+    platform::WorkControl control;
+    platform::SaveOptions options;
+    options.control = &control;
+    const PiecesContents contents(QList<QByteArray>(6, QByteArray(qsizetype{3} << 20, 'n')),
+                                  &control, 3);
+
+    const platform::Outcome failure =
+        platform::saveFile(path("doc.txt"), contents, QStringLiteral("Saving"), options);
+
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->reason, platform::systemReason(ECANCELED));
+    // Nothing was written after the Cancel.
+    QVERIFY(control.done() <= qint64{9} << 20);
+    QCOMPARE(namesIn(m_folder), namesBefore);
+    if (exists)
+        QCOMPARE(readBytesExactly(target), QByteArray("old text\n"));
+}
+
+// The text as the box keeps it, in two runs with soft line ends among them, is written in
+// pieces of a megabyte: characters cut by a piece's end, by the gap, and by a soft line end's
+// neighbour come out whole, one byte each.
+void TestDocumentSaving::eightBitDocument_isNarrowedPieceByPiece()
+{
+    const QByteArray letter = "\xc3\xa9"; // é
+    QByteArray box = QByteArray(textPiece - 1, 'x') + letter;
+    QByteArray expected = QByteArray(textPiece - 1, 'x') + '\xe9';
+    box += QByteArray(1000, 'y') + letter + letter;
+    expected += QByteArray(1000, 'y') + "\xe9\xe9";
+    // The gap between the two bytes of the last letter.
+    const qsizetype gap = box.size() - 1;
+    const qint64 softBreak = box.size() + 3;
+    box += QByteArray("abc") + '\n' + letter + "def";
+    expected += "abc\xe9"
+                "def";
+    box += QByteArray(textPiece, 'z') + letter;
+    expected += QByteArray(textPiece, 'z') + '\xe9';
+    const editor::BoxText text(QByteArrayView(box).first(gap), QByteArrayView(box).sliced(gap),
+                               {softBreak});
+    QVERIFY(editor::unstorableCharacters(text).isEmpty());
+    editor::DocumentWriting writing;
+    writing.eightBit = true;
+    writing.ending = "\r\n";
+
+    QCOMPARE(editor::writeDocumentFile(path("doc.txt"), text, writing, {}), std::nullopt);
+
+    QCOMPARE(readBytesExactly(raw("doc.txt")), expected + "\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestDocumentSaving)

@@ -3,12 +3,14 @@
 
 #include <atomic>
 #include <memory>
+#include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 using namespace std::chrono_literals;
@@ -28,6 +30,10 @@ private slots:
     void cancel_fromTheProgressBox_stopsTheJob_data();
     void cancel_fromTheProgressBox_stopsTheJob();
     void guardedWidgets_areDisabledWhileTheJobRuns();
+    void keyboard_comesBackToTheWidgetThatHadIt_data();
+    void keyboard_comesBackToTheWidgetThatHadIt();
+    void waitForEnd_keepsTheWindowGoingWithAModalProgressBox_data();
+    void waitForEnd_keepsTheWindowGoingWithAModalProgressBox();
     void newJob_replacesTheRunningOne_atOnce();
     void destroyingTheRunner_stopsTheJobs();
 
@@ -197,6 +203,93 @@ void TestLongWork::guardedWidgets_areDisabledWhileTheJobRuns()
     QTRY_COMPARE(ending, QStringLiteral("done, completed"));
     QVERIFY(copy->isEnabled());
     QVERIFY(!alreadyOff->isEnabled());
+}
+
+// A disabled widget loses the keyboard to the next one; it gets it back once the job has
+// ended, unless the user gave it to another widget meanwhile.
+void TestLongWork::keyboard_comesBackToTheWidgetThatHadIt_data()
+{
+    QTest::addColumn<bool>("movedMeanwhile");
+    QTest::newRow("left alone") << false;
+    QTest::newRow("given to another widget meanwhile") << true;
+}
+
+void TestLongWork::keyboard_comesBackToTheWidgetThatHadIt()
+{
+    QFETCH(bool, movedMeanwhile);
+    auto* typing = new QPushButton(m_window.get());
+    auto* next = new QPushButton(m_window.get());
+    auto* other = new QPushButton(m_window.get());
+    for (QPushButton* button : {typing, next, other})
+        button->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    typing->setFocus();
+    QCOMPARE(QApplication::focusWidget(), typing);
+    platform::LongWork work(*m_window);
+    work.disableWhileRunning({typing});
+    bool ended = false;
+
+    work.start<QString>(QStringLiteral("Saving"), heldJob(),
+                        [&ended](QString, platform::JobEnd) { ended = true; });
+    QVERIFY(QApplication::focusWidget() != typing);
+    QVERIFY(QApplication::focusWidget() == next || QApplication::focusWidget() == other);
+    if (movedMeanwhile)
+        QApplication::focusWidget() == other ? next->setFocus() : other->setFocus();
+    QWidget* chosen = QApplication::focusWidget();
+    m_release->store(true);
+
+    QTRY_VERIFY(ended);
+    QCOMPARE(QApplication::focusWidget(), movedMeanwhile ? chosen : typing);
+}
+
+// What can't go on before the job's end waits for it with the event loop running (timers
+// fire), the progress box shown at once and modal over the window, its Cancel stopping the
+// job; a job started by the first one's end is waited for too.
+void TestLongWork::waitForEnd_keepsTheWindowGoingWithAModalProgressBox_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("the job ends") << false;
+    QTest::newRow("Cancel in the box") << true;
+}
+
+void TestLongWork::waitForEnd_keepsTheWindowGoingWithAModalProgressBox()
+{
+    QFETCH(bool, cancel);
+    platform::LongWork work(*m_window, 10s);
+    QStringList endings;
+    work.start<QString>(QStringLiteral("Saving"), heldJob(),
+                        [&](QString how, platform::JobEnd end) {
+                            endings.append(endText(how, end));
+                            if (endings.size() == 1)
+                                work.start<QString>(
+                                    QStringLiteral("Then"),
+                                    [](platform::WorkControl&) { return QStringLiteral("next"); },
+                                    [&endings](QString then, platform::JobEnd thenEnd) {
+                                        endings.append(endText(then, thenEnd));
+                                    });
+                        });
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        auto* box = m_window->findChild<QProgressDialog*>(QStringLiteral("progress"));
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        modality = box->windowModality();
+        if (cancel)
+            QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("progressCancel")),
+                              Qt::LeftButton);
+        else
+            m_release->store(true);
+    });
+
+    work.waitForEnd();
+
+    QCOMPARE(modality, Qt::WindowModal);
+    QCOMPARE(endings, (QStringList{cancel ? QStringLiteral("stopped, cancelled")
+                                          : QStringLiteral("done, completed"),
+                                   QStringLiteral("next, completed")}));
+    QVERIFY(!work.running());
+    QVERIFY(!m_window->findChild<QProgressDialog*>());
 }
 
 // The window's thread never waits for the older job: the newer one runs and ends while the

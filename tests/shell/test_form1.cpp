@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/editorpanel.h"
 #include "platform/application.h"
 #include "platform/datetime.h"
+#include "platform/workcontrol.h"
 #include "shell/credits.h"
 #include "shellfixture.h"
 
+#include <atomic>
+#include <memory>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +19,7 @@
 #include <QScopeGuard>
 #include <QSessionManager>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -53,6 +58,8 @@ private slots:
     void leaving_asksAboutUnsavedText_data();
     void leaving_asksAboutUnsavedText();
     void logoutWithoutLeaveToAsk_keepsARecoveryCopy();
+    void leaving_whileASaveRuns_waitsForTheSave_data();
+    void leaving_whileASaveRuns_waitsForTheSave();
 
     void menu_hasSevenPlainEntriesInOrder();
     void window_hasCaptionIconAndNoControlBox();
@@ -298,6 +305,68 @@ void Form1Test::logoutWithoutLeaveToAsk_keepsARecoveryCopy()
     QCOMPARE(QDir(folder).entryList({QStringLiteral("*.recovery")}, QDir::Files).size(), 1);
     QVERIFY(shell.dialogs.saveQuestions().isEmpty());
     QVERIFY(shell.form.isVisible());
+}
+
+void Form1Test::leaving_whileASaveRuns_waitsForTheSave_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Exit") << "Exit";
+    QTest::newRow("Ctrl+Q") << "Ctrl+Q";
+    QTest::newRow("closed by the desktop") << "desktop";
+    QTest::newRow("logout without leave to ask") << "logout";
+}
+
+// Leaving while a large document is being saved waits for the save, which ends with the text
+// in its file: nothing is asked, and nothing needs keeping for the next start.
+void Form1Test::leaving_whileASaveRuns_waitsForTheSave()
+{
+    QFETCH(QString, way);
+    auto* manager = qGuiApp->findChild<QSessionManager*>();
+    if (way == QLatin1String("logout") && (manager == nullptr || manager->allowsInteraction()))
+        QSKIP("this platform has no session manager that ends a session without asking");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString document = folder.filePath(QStringLiteral("doc.txt"));
+    QVERIFY(writeBytes(document, "old text\r\n"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("state"))));
+    ShellFixture shell;
+    qunsetenv("XDG_STATE_HOME");
+    shell.form.show();
+    QApplication::setActiveWindow(&shell.form);
+    QVERIFY(QTest::qWaitForWindowActive(&shell.form));
+    auto* editor = shell.form.findChild<EditorPanel*>(QStringLiteral("Frame2"));
+    QVERIFY(editor);
+    editor->setSavedAtOnceLimit(0);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    editor->setSavePacer([release](const platform::WorkControl& control) {
+        while (!release->load() && !control.cancelled())
+            QThread::yieldCurrentThread();
+    });
+    shell.form.openPaths({document});
+    QWidget* text = shell.control(QStringLiteral("Text1"));
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("new "));
+    QTest::mouseClick(shell.control(QStringLiteral("Command9")), Qt::LeftButton);
+    QVERIFY(!text->isEnabled());
+    QTimer::singleShot(0, &shell.form, [release] { release->store(true); });
+
+    if (way == QLatin1String("desktop"))
+        QVERIFY(shell.form.close());
+    else if (way == QLatin1String("Ctrl+Q"))
+        QTest::keyClick(&shell.form, Qt::Key_Q, Qt::ControlModifier);
+    else if (way == QLatin1String("Exit"))
+        shell.chooseMenuEntry(QStringLiteral("Exit"));
+    else
+        emit qGuiApp->commitDataRequest(*manager);
+
+    QVERIFY(release->load());
+    QCOMPARE(readBytes(document), QByteArray("new old text\r\n"));
+    QVERIFY(shell.dialogs.saveQuestions().isEmpty());
+    QVERIFY(shell.dialogs.messages().isEmpty());
+    QCOMPARE(shell.form.isVisible(), way == QLatin1String("logout"));
+    QVERIFY(QDir(folder.filePath(QStringLiteral("state/fiveinone/recovery")))
+                .entryList({QStringLiteral("*.recovery")}, QDir::Files)
+                .isEmpty());
 }
 
 void Form1Test::menu_hasSevenPlainEntriesInOrder()
