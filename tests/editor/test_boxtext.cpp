@@ -17,7 +17,8 @@ private slots:
 
 namespace {
 
-// The box's text with a gap at `gap`, its soft line ends where `marks` has an 's'.
+// The box's text with a gap at `gap`, its soft line ends where `marks` has an 's'; it views
+// `text`, which must outlive it.
 editor::BoxText boxText(const QByteArray& text, qsizetype gap, const QByteArray& marks)
 {
     std::vector<qint64> softBreaks;
@@ -28,6 +29,7 @@ editor::BoxText boxText(const QByteArray& text, qsizetype gap, const QByteArray&
     return editor::BoxText(QByteArrayView(text).first(gap), QByteArrayView(text).sliced(gap),
                            softBreaks);
 }
+editor::BoxText boxText(QByteArray&& text, qsizetype gap, const QByteArray& marks) = delete;
 
 } // namespace
 
@@ -82,7 +84,9 @@ void TestBoxText::document_leavesTheSoftLineEndsOut()
 
 void TestBoxText::read_stopsWhenTold()
 {
-    const editor::BoxText box = boxText("abcdef\nghij", 4, "      s    ");
+    // The box holds views of the text: it must outlive them.
+    const QByteArray text("abcdef\nghij");
+    const editor::BoxText box = boxText(text, 4, "      s    ");
     QByteArray read;
     QVERIFY(!box.read(2, [&read](QByteArrayView piece) {
         read += piece;
