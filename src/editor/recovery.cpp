@@ -120,8 +120,8 @@ QString standardRecoveryFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
            QStringLiteral("/recovery");
 #else
-    // The base-directory specification's default for XDG_STATE_HOME, for which Qt 6.4 has no
-    // standard location of its own.
+    // Where the desktop keeps programs' state when XDG_STATE_HOME names no folder; Qt 6.4 has
+    // no standard location for it.
     return QDir::homePath() + QStringLiteral("/.local/state/fiveinone/recovery");
 #endif
 }

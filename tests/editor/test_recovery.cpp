@@ -395,8 +395,8 @@ void TestRecovery::standardFolder_isInTheUsersStateFolder_data()
     const QString standard = QStringLiteral("~/.local/state/fiveinone/recovery");
     QTest::newRow("state home set")
         << QByteArray("/srv/state") << QStringLiteral("/srv/state/fiveinone/recovery");
-    // The base-directory specification's default where the variable is unset, empty or
-    // relative, which it says to ignore.
+    // ~/.local/state where the variable is unset, empty or relative: a relative one is
+    // ignored, as other desktop programs do.
     QTest::newRow("state home unset") << QByteArray("unset") << standard;
     QTest::newRow("state home empty") << QByteArray() << standard;
     QTest::newRow("state home relative") << QByteArray("state") << standard;
