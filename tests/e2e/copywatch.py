@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Watches the program through the AT-SPI accessibility tree while it copies a large file or
-draws a picture.
+"""Watches the program through the AT-SPI accessibility tree while it copies a large file,
+draws a picture, or saves or searches a large document.
 
   copywatch.py answers STOP_FILE SEEN_FILE
                                    until STOP_FILE exists, asks the clock label ("Time") for its
