@@ -85,17 +85,12 @@ QByteArray volumeTop(const QByteArray& folder, dev_t device)
     return top;
 }
 
-QByteArray joined(const QByteArray& folder, const QByteArray& name)
-{
-    return folder.endsWith('/') ? QByteArray(folder + name) : QByteArray(folder + '/' + name);
-}
-
 // A trash on the volume's top folder: $top/.Trash/$uid where an administrator made $top/.Trash
 // (a real, sticky folder), else $top/.Trash-$uid. Empty when neither can be had.
 QByteArray volumeTrash(const QByteArray& top)
 {
     const QByteArray user = QByteArray::number(::getuid());
-    const QByteArray shared = joined(top, ".Trash");
+    const QByteArray shared = platform::joinedPath(top, ".Trash");
     struct stat status = {};
     if (::lstat(shared.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
         (status.st_mode & S_ISVTX)) {
@@ -103,7 +98,7 @@ QByteArray volumeTrash(const QByteArray& top)
         if (ownFolder(mine))
             return mine;
     }
-    const QByteArray mine = joined(top, ".Trash-" + user);
+    const QByteArray mine = platform::joinedPath(top, ".Trash-" + user);
     return ownFolder(mine) ? mine : QByteArray();
 }
 
@@ -179,7 +174,7 @@ TrashResult moveFileToTrash(const QString& path)
         return fail(errno);
     const QByteArray folder = resolved;
     const QByteArray name = platform::lastNameOf(bytes);
-    const QByteArray original = joined(folder, name);
+    const QByteArray original = platform::joinedPath(folder, name);
 
     QByteArray trash = homeTrash();
     QByteArray originalInInfo = original;

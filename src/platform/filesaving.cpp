@@ -185,8 +185,6 @@ std::optional<FileState> fileStateOfDescriptor(int descriptor)
 Outcome saveFile(const QString& path, const SaveContents& contents, const QString& action,
                  const SaveOptions& options)
 {
-    if (auto refused = refuseNonRegularTarget(path, action))
-        return refused;
     const auto fail = [&](int error) { return Failure{action, {path}, systemReason(error)}; };
     FileWriting writing;
     writing.target = encodeFileName(path);

@@ -138,6 +138,7 @@ WrittenFile Writer::writeInPlace(const struct stat& old)
         return WrittenFile{errno, {}, {}};
     if (!S_ISREG(status.st_mode) || status.st_ino != old.st_ino || status.st_dev != old.st_dev)
         return WrittenFile{ESTALE, {}, {}};
+    const FileState before = fileStateFrom(status);
 
     // A named copy, so that a crash while the file is written over leaves the old contents.
     NewFile copy;
@@ -156,8 +157,9 @@ WrittenFile Writer::writeInPlace(const struct stat& old)
     if (error == 0)
         return WrittenFile{0, {}, fileStateFrom(status)};
     // Stopped before its first byte (a Cancel), the file is untouched, and stays so: put back,
-    // it would look changed by another program.
-    if (length == 0 ||
+    // it would look changed by another program. Its state tells, not the length alone: a copy
+    // empties the file before its first byte, and empty contents cut it to nothing.
+    if ((length == 0 && fileStateOfDescriptor(target.get()) == before) ||
         (copyWholeFile(copy.descriptor(), target.get()) == 0 && ::fsync(target.get()) == 0))
         return WrittenFile{error, {}, {}};
     const QByteArray kept = copy.name();

@@ -107,7 +107,7 @@ void LongWork::retireRunningJob()
     if (!m_thread)
         return;
     m_control->cancel();
-    m_retired.push_back({m_run, m_thread, m_control});
+    m_retired.push_back({m_run, m_thread});
     m_thread = nullptr;
     m_control.reset();
     m_finished = nullptr;

@@ -107,12 +107,12 @@ private:
     QThread* m_thread = nullptr;
     quint64 m_run = 0;
     std::function<void(JobEnd)> m_finished;
-    // Replaced jobs still on their way to their end, each told to stop.
+    // Replaced jobs still on their way to their end, each told to stop (its thread holds its
+    // control).
     struct RetiredJob
     {
         quint64 run = 0;
         QThread* thread = nullptr;
-        std::shared_ptr<WorkControl> control;
     };
     std::vector<RetiredJob> m_retired;
     QTimer m_delayTimer;

@@ -23,11 +23,6 @@ constexpr qint64 bufferSize = qint64{1} << 20;
 // part and the ending they stay within the system's 255 bytes for one name.
 constexpr qsizetype stemLimit = 200;
 
-QByteArray joined(const QByteArray& folder, const QByteArray& name)
-{
-    return folder.endsWith('/') ? QByteArray(folder + name) : QByteArray(folder + '/' + name);
-}
-
 // Errors by which the kernel says it can't copy between these two files.
 bool kernelCantCopy(int error)
 {
@@ -69,6 +64,11 @@ QByteArray lastNameOf(const QByteArray& path)
     return path.mid(path.lastIndexOf('/') + 1);
 }
 
+QByteArray joinedPath(const QByteArray& folder, const QByteArray& name)
+{
+    return folder.endsWith('/') ? QByteArray(folder + name) : QByteArray(folder + '/' + name);
+}
+
 int followLinks(QByteArray& name)
 {
     for (int step = 0; step < 40; ++step) {
@@ -83,7 +83,7 @@ int followLinks(QByteArray& name)
         if (length < 0)
             return errno;
         target.truncate(length);
-        name = target.startsWith('/') ? target : joined(folderOf(name), target);
+        name = target.startsWith('/') ? target : joinedPath(folderOf(name), target);
     }
     return ELOOP;
 }
@@ -245,9 +245,9 @@ int NewFile::create(const QByteArray& folder, const QByteArrayView stem, mode_t 
 // A dot in front hides the name from the folder's lists; the random part makes it free.
 QByteArray NewFile::hiddenName() const
 {
-    return joined(m_folder, '.' + m_stem + '.' +
-                                QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
-                                ".tmp");
+    return joinedPath(
+        m_folder, '.' + m_stem + '.' +
+                      QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp");
 }
 
 int NewFile::linkUnder(const QByteArray& name)

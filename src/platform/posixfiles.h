@@ -42,6 +42,8 @@ private:
 // name.
 QByteArray folderOf(const QByteArray& path);
 QByteArray lastNameOf(const QByteArray& path);
+// The path of `name` in `folder`, with one slash between them.
+QByteArray joinedPath(const QByteArray& folder, const QByteArray& name);
 
 // Follows the links that the last part of `name` is, at most 40 of them as the system does, so
 // that `name` becomes the file they lead to. A missing file at the end is no error: it is the

@@ -114,6 +114,8 @@ void TestFileManagerKeys::deleteKey_withNoFileSelected_doesNothing()
 // its key.
 void TestFileManagerKeys::deleteKey_whileACopyRuns_doesNothing()
 {
+    // The list is read first: waiting for it once the copy runs would let the copy end first.
+    waitForList(files());
     box("Text6")->setText(path(QStringLiteral("a.txt")));
     box("Text7")->setText(path(QStringLiteral("c.txt")));
     auto* copy = control<QPushButton>(QStringLiteral("Command21"));

@@ -911,7 +911,9 @@ void TestFileOperations::copyFile_cancelled_leavesNothingBehind_data()
     QTest::newRow("new file, after a piece") << QStringLiteral("copy.bin") << 1;
     QTest::newRow("existing file, at once") << QStringLiteral("other.txt") << 0;
     QTest::newRow("existing file, after a piece") << QStringLiteral("other.txt") << 2;
-    // Written in place, the old content is put back from the safety copy.
+    // Written in place, the old content is put back from the safety copy; stopped at once, the
+    // file was already emptied for the copy.
+    QTest::newRow("existing file with a second name, at once") << QStringLiteral("file.txt") << 0;
     QTest::newRow("existing file with a second name, after a piece")
         << QStringLiteral("file.txt") << 2;
 }
