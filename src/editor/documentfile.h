@@ -41,7 +41,6 @@ public:
     // the box.
     platform::Outcome open(const QString& path);
 
-    const QString& path() const { return m_path; }
     qint64 limit() const { return m_limit; }
     // The size the system reports. Some files hold more or less than that (those of /proc
     // report none, those of /sys a page): the reader reads to the end whatever it says.

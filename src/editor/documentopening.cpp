@@ -132,6 +132,9 @@ void DocumentOpening::read(std::shared_ptr<DocumentFileReader> reader, const Rea
             return readDocument(*reader, *document, widen, control, pacer);
         };
     if (reader->size() <= DocumentFileReader::pieceBytes) {
+        // It replaces an open that runs, as a newer job does: that one's text must not come
+        // into the box after this one's, under this one's name.
+        m_work.cancel();
         platform::WorkControl control;
         ended(reader, document, job(control), platform::JobEnd::Completed);
         return;

@@ -70,8 +70,6 @@ public:
     // Returns whether the save runs off the window's thread.
     bool start(const Request& request, BoxText text, Ended ended);
 
-    // Whether a save runs off the window's thread.
-    bool running() const { return m_running; }
     // Waits, the window painting, until a save that runs has ended and its end was told
     // (platform::LongWork::waitForEnd).
     void waitForEnd();

@@ -127,6 +127,7 @@ private slots:
     void look_survivesAFontChangeOfTheBox();
     void largeOpen_runsOffTheWindowsThreadWithTheClashingCommandsDisabled();
     void cancelledOpen_leavesTheBoxAsItWas();
+    void smallOpen_duringALargeOne_replacesIt();
     void largeOpen_ofAFileThatGrows_readsItToItsEnd();
     void closingDuringAnOpen_endsItCleanly();
 
@@ -1587,6 +1588,32 @@ void TestEditorPanel::cancelledOpen_leavesTheBoxAsItWas()
     QVERIFY(m_dialogs->messages().isEmpty());
     QVERIFY(text1()->isEnabled() && button("Command2")->isEnabled());
     QCOMPARE(pieces->load(), 1);
+}
+
+// A file named on the command line or dropped while a large one is read: the newer open wins,
+// and the box never holds one file's text under the other's name.
+void TestEditorPanel::smallOpen_duringALargeOne_replacesIt()
+{
+    pickLargeDocument();
+    // Only the large open, on a thread of its own, is held.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    m_panel->setOpenPacer([release](const platform::WorkControl& control) {
+        while (QThread::currentThread() != qApp->thread() && !release->load() &&
+               !control.cancelled())
+            QThread::yieldCurrentThread();
+    });
+    click("Command2");
+    QVERIFY(m_panel->openWork().running());
+    m_panel->openDocument(path(QStringLiteral("a.txt")));
+    *release = true;
+    while (m_panel->openWork().running())
+        m_panel->openWork().waitForIdle();
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(boxBytes(), QByteArray("alpha\r\n"));
+    typeAtTheEnd(QStringLiteral("more"));
+    click("Command9");
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QCOMPARE(readBytes(path(QStringLiteral("a.txt"))), QByteArray("alpha\r\nmore\r\n"));
 }
 
 // The open reads to the end of the file, past the size it had when the open began.
