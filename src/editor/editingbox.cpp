@@ -367,16 +367,7 @@ std::shared_ptr<const SearchedText> EditingBox::textToSearch()
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, document);
     auto* text = new SearchedText;
     text->pieces.push_back(QByteArrayView(data, length));
-    if (hasSoftBreaks()) {
-        const auto indicator = static_cast<unsigned long>(softBreakIndicator);
-        for (qint64 from = 0; from < length;) {
-            if (isSoftBreak(from))
-                text->softBreaks.push_back(from);
-            const qint64 runEnd =
-                SendScintilla(SCI_INDICATOREND, indicator, static_cast<long>(from));
-            from = runEnd > from ? runEnd : length;
-        }
-    }
+    text->softBreaks = softBreaksBetween(0, length);
     return std::shared_ptr<const SearchedText>(
         text, [box = QPointer<EditingBox>(this), document](const SearchedText* searched) {
             delete searched;
