@@ -302,14 +302,11 @@ BoxText EditingBox::textInPlace() const
     return BoxText(run(0, gap), run(gap, length), softBreaksBetween(0, length));
 }
 
+// Nothing else makes the box read-only.
 void EditingBox::holdText(bool held)
 {
-    if (held == m_textHeld)
-        return;
     m_textHeld = held;
-    if (held)
-        m_readOnlyBeforeHeld = isReadOnly();
-    setReadOnly(held || m_readOnlyBeforeHeld);
+    setReadOnly(held);
 }
 
 bool EditingBox::hasSoftBreaks() const

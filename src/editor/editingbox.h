@@ -157,7 +157,6 @@ private:
     std::vector<std::vector<qint64>> m_removedSoftBreaks;
     bool m_softBreakStepOpen = false;
     bool m_textHeld = false;
-    bool m_readOnlyBeforeHeld = false;
     bool m_finishQueued = false;
     // The documents that searches let go of, on whatever thread they ended, for the box to
     // release on its own: the component counts a document's holders without a lock.
