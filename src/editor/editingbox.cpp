@@ -10,7 +10,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -109,6 +108,15 @@ EditingBox::EditingBox(QWidget* parent) : QsciScintilla(parent)
     start.pointSize = font.pointSizeF() > 0 ? static_cast<float>(font.pointSizeF()) : 8.0F;
     start.colour = platform::designTextColour();
     setLook(start);
+}
+
+EditingBox::~EditingBox()
+{
+    {
+        const std::lock_guard lock(m_searchedDocuments->mutex);
+        m_searchedDocuments->box = nullptr;
+    }
+    releaseSearchedDocuments();
 }
 
 intptr_t EditingBox::call(unsigned int message, uintptr_t wParam, intptr_t lParam) const
@@ -294,14 +302,11 @@ BoxText EditingBox::textInPlace() const
     return BoxText(run(0, gap), run(gap, length), softBreaksBetween(0, length));
 }
 
+// Nothing else makes the box read-only.
 void EditingBox::holdText(bool held)
 {
-    if (held == m_textHeld)
-        return;
     m_textHeld = held;
-    if (held)
-        m_readOnlyBeforeHeld = isReadOnly();
-    setReadOnly(held || m_readOnlyBeforeHeld);
+    setReadOnly(held);
 }
 
 bool EditingBox::hasSoftBreaks() const
@@ -367,22 +372,28 @@ std::shared_ptr<const SearchedText> EditingBox::textToSearch()
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, document);
     auto* text = new SearchedText;
     text->pieces.push_back(QByteArrayView(data, length));
-    if (hasSoftBreaks()) {
-        const auto indicator = static_cast<unsigned long>(softBreakIndicator);
-        for (qint64 from = 0; from < length;) {
-            if (isSoftBreak(from))
-                text->softBreaks.push_back(from);
-            const qint64 runEnd =
-                SendScintilla(SCI_INDICATOREND, indicator, static_cast<long>(from));
-            from = runEnd > from ? runEnd : length;
-        }
-    }
+    text->softBreaks = softBreaksBetween(0, length);
     return std::shared_ptr<const SearchedText>(
-        text, [box = QPointer<EditingBox>(this), document](const SearchedText* searched) {
+        text, [documents = m_searchedDocuments, document](const SearchedText* searched) {
             delete searched;
-            if (box)
-                box->SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
+            const std::lock_guard lock(documents->mutex);
+            if (documents->box == nullptr)
+                return;
+            documents->letGo.push_back(document);
+            QMetaObject::invokeMethod(documents->box, &EditingBox::releaseSearchedDocuments,
+                                      Qt::QueuedConnection);
         });
+}
+
+void EditingBox::releaseSearchedDocuments()
+{
+    std::vector<void*> documents;
+    {
+        const std::lock_guard lock(m_searchedDocuments->mutex);
+        documents.swap(m_searchedDocuments->letGo);
+    }
+    for (void* document : documents)
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
 }
 
 void EditingBox::showFound(qint64 start, qint64 end)

@@ -51,6 +51,7 @@ private slots:
     void findAgain_beforeAnySearch_asks();
     void find_scrollsTheMatchIntoView();
     void find_aWordAcrossASoftLineEnd();
+    void find_aWordAcrossSoftLineEndsSideBySide();
     void find_inALargeDocument_runsOffTheWindowsThread();
     void find_cancelled_selectsNothing();
     void find_whileAnotherDocumentOpens_leavesItAlone();
@@ -480,6 +481,24 @@ void TestEditorKeys::find_aWordAcrossASoftLineEnd()
     findByKeys(QStringLiteral("XXXXXXXXXX"));
     QCOMPARE(selectionStart(), qint64(505));
     QCOMPARE(selectionEnd(), qint64(516));
+}
+
+// The text between two soft line ends deleted leaves them side by side, neither of them a
+// character of the document: the words they part are found as one.
+void TestEditorKeys::find_aWordAcrossSoftLineEndsSideBySide()
+{
+    open(QStringLiteral("notes.txt"), QByteArray(5000, 'x') + "\r\n");
+    QVERIFY(text1()->isSoftBreak(512) && text1()->isSoftBreak(1025));
+    text1()->SendScintilla(Sci::SCI_DELETERANGE, 513UL, 512L);
+    text1()->SendScintilla(Sci::SCI_INSERTTEXT, 512UL, "abc");
+    text1()->SendScintilla(Sci::SCI_INSERTTEXT, 517UL, "def");
+    QVERIFY(text1()->isSoftBreak(515) && text1()->isSoftBreak(516));
+    QVERIFY(boxBytes().contains("xabcdefx"));
+    text1()->SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+    findByKeys(QStringLiteral("XABCDEFX"));
+    QCOMPARE(m_beeper->count(), 0);
+    QCOMPARE(selectionStart(), qint64(511));
+    QCOMPARE(selectionEnd(), qint64(521));
 }
 
 // The box and the commands that would change its text are disabled until the match is selected.
