@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <memory>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 #include "commandline.h"
 
 #include "platform/application.h"
+#include "platform/failure.h"
 #include "platform/filenames.h"
 #include "platform/regularfile.h"
 #include "translations.h"
@@ -11,7 +12,6 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -203,8 +203,7 @@ QString missingPathLine(const QString& path)
 {
     //: %1 is the program's command, fiveinone; %2 the path as given.
     return QCoreApplication::translate("shell", "%1: %2: there is no file or folder of that name")
-               .arg(QCoreApplication::applicationName(),
-                    QDir::toNativeSeparators(platform::shownFileName(path))) +
+               .arg(QCoreApplication::applicationName(), platform::shownPath(path)) +
            QLatin1Char('\n');
 }
 
@@ -212,8 +211,7 @@ QString refusedPathLine(const QString& path, const QString& refusal)
 {
     //: %1 is the program's command, fiveinone; %2 the path as given; %3 why it is refused.
     return QCoreApplication::translate("shell", "%1: %2: %3")
-               .arg(QCoreApplication::applicationName(),
-                    QDir::toNativeSeparators(platform::shownFileName(path)), refusal) +
+               .arg(QCoreApplication::applicationName(), platform::shownPath(path), refusal) +
            QLatin1Char('\n');
 }
 

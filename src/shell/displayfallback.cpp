@@ -2,6 +2,8 @@
 // Refusing a bad command line with exit status 1 whether or not a display is there.
 #include "displayfallback.h"
 
+#include "platform/filenames.h"
+
 #include <cstdio>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,14 +19,6 @@ QStringList& heldMessages()
 {
     static QStringList messages;
     return messages;
-}
-
-QStringList argumentList(int argc, char* argv[])
-{
-    QStringList arguments;
-    for (int index = 0; index < argc; ++index)
-        arguments.append(QString::fromLocal8Bit(argv[index]));
-    return arguments;
 }
 
 // Qt takes "-platform" and "--platform" alike; a platform named there overrides the variable.
@@ -49,7 +43,7 @@ QString platformsEndingWindowless(const QString& chosen)
 DisplayFallback::DisplayFallback(int argc, char* argv[])
 {
 #ifdef Q_OS_LINUX
-    const QStringList arguments = argumentList(argc, argv);
+    const QStringList arguments = platform::decodeArguments(argc, argv);
     m_platformsWereChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     m_chosenPlatforms = qgetenv("QT_QPA_PLATFORM");
     const QString chosen = QString::fromLocal8Bit(m_chosenPlatforms);

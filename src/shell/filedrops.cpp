@@ -62,15 +62,26 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::DragLeave) {
         const bool taken = m_takingDrag;
         m_takingDrag = false;
+        m_carriesFiles = false;
         return taken;
     }
     auto& drop = static_cast<QDropEvent&>(*event);
+    // A drag from another program hands over its data only when asked, each time, and the
+    // window's thread waits for the answer: what the drag carries is read as it enters a
+    // control (which always comes before its moves there), not again at every move.
+    if (type == QEvent::DragMove) {
+        if (!m_carriesFiles)
+            return false;
+        m_takingDrag = takeAsCopy(drop);
+        return true;
+    }
     const QStringList paths = drop.mimeData() ? droppedFiles(*drop.mimeData()) : QStringList();
     if (type == QEvent::Drop) {
         // A drag taken as files stays the window's, even should its files be gone from the
         // data by now (the program that offered them ended): no control has seen it enter.
         const bool taken = m_takingDrag || !paths.isEmpty();
         m_takingDrag = false;
+        m_carriesFiles = false;
         if (!taken)
             return false;
         if (!paths.isEmpty() && takeAsCopy(drop))
@@ -80,12 +91,9 @@ bool FileDrops::eventFilter(QObject* watched, QEvent* event)
             drop.ignore();
         return true;
     }
-    if (paths.isEmpty()) {
-        m_takingDrag = false;
-        return false;
-    }
-    m_takingDrag = takeAsCopy(drop);
-    return true;
+    m_carriesFiles = !paths.isEmpty();
+    m_takingDrag = m_carriesFiles && takeAsCopy(drop);
+    return m_carriesFiles;
 }
 
 } // namespace shell

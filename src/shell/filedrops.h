@@ -34,6 +34,8 @@ private:
     std::function<void(const QStringList&)> m_open;
     // The drag over the window is being taken as files: its controls have not seen it.
     bool m_takingDrag = false;
+    // The drag carries local files, as read when it entered the control it is over.
+    bool m_carriesFiles = false;
 };
 
 } // namespace shell

@@ -33,6 +33,29 @@ QByteArray fileUrl(const QByteArray& path)
     return "file://" + path.toPercentEncoding("/");
 }
 
+// A drag's data that counts how often its files are read: from another program, each read is a
+// round trip to that program, which the window's thread waits for.
+class CountedFiles : public QMimeData
+{
+public:
+    explicit CountedFiles(const QByteArray& lines)
+    {
+        setData(QStringLiteral("text/uri-list"), lines);
+    }
+    int reads() const { return m_reads; }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (mimeType == QLatin1String("text/uri-list"))
+            ++m_reads;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    mutable int m_reads = 0;
+};
+
 // How the window answered a drag.
 struct DropAnswer
 {
@@ -86,6 +109,7 @@ private slots:
     void fileDrop_asksAboutUnsavedTextOnceTheDropIsOver_data();
     void fileDrop_asksAboutUnsavedTextOnceTheDropIsOver();
     void fileDrop_ofAMissingFile_isTold();
+    void fileDrag_readsItsFilesOnceAsTheMouseMoves();
     void exactName_opensThatFileAndNotItsNamesake();
     void fileDrag_whoseFilesAreGoneAtTheDrop_isNoTextDrop();
     void textDrop_intoTheEditingBox_insertsTheText_data();
@@ -313,6 +337,33 @@ void FileDropsTest::fileDrop_ofAMissingFile_isTold()
                             "of that name.")
                  .arg(path(QStringLiteral("gone.txt"))));
     QVERIFY(editingBox()->text().isEmpty());
+}
+
+// The files are read as the drag enters a control and at the drop, not at every move of the
+// mouse between.
+void FileDropsTest::fileDrag_readsItsFilesOnceAsTheMouseMoves()
+{
+    QWindow* window = m_shell->form.windowHandle();
+    QWidget* viewport = editingBox()->viewport();
+    const QPoint centre = viewport->mapTo(&m_shell->form, viewport->rect().center());
+    CountedFiles files(urlOf(QStringLiteral("notes.txt")) + "\r\n");
+    QDragEnterEvent enter(centre, fileManagerActions, &files, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &enter);
+    for (int step = 0; step < 20; ++step) {
+        QDragMoveEvent move(centre + QPoint(step % 5, step % 3), fileManagerActions, &files,
+                            Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window, &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(move.dropAction(), Qt::CopyAction);
+    }
+    QCOMPARE(files.reads(), 1);
+
+    QDropEvent drop(centre, fileManagerActions, &files, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &drop);
+
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(files.reads(), 2);
+    QTRY_COMPARE(editingBox()->text(), QStringLiteral("Dropped notes\n"));
 }
 
 // The file manager escapes the byte 0xFF in the URL; the namesake beside it shows the same.

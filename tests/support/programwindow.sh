@@ -168,17 +168,12 @@ start_program() {
   wait_until "the main window of \"fiveinone${*:+ $*}\" is mapped" find_window
 }
 
-find_window() {
-  local found
-  found=$(xdotool search --onlyvisible --name "$main_window_title" 2>/dev/null) || return 1
-  window=${found%%$'\n'*}
-  [ -n "$window" ]
-}
 window_named() {
   local found
   found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) || return 1
   [ -n "$found" ] && echo "${found%%$'\n'*}"
 }
+find_window() { window=$(window_named "$main_window_title"); }
 window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
 is_maximized() {
   local state
