@@ -369,10 +369,7 @@ Picture readGifForBox(QFile& file, const QSize& boxSize, platform::WorkControl* 
         paletteOf(gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap, transparentIndex);
     const QSize sampledSize = sampledSizeFor(layout.canvas, boxSize);
     if (qint64(sampledSize.width()) * sampledSize.height() > largestImagePixels)
-        return refusedPicture(
-            QCoreApplication::translate("pictures", "The picture box is too large: %1 × %2 pixels.")
-                .arg(boxSize.width())
-                .arg(boxSize.height()));
+        return refusedPicture(reasons::boxTooLarge(boxSize));
     SampledCanvas canvas(layout, sampledSize, transparentIndex >= 0,
                          backgroundOf(*gif, layout, transparentIndex));
     if (canvas.isNull())
