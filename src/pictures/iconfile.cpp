@@ -214,12 +214,13 @@ Picture readIconForBox(QFile& file, const QSize& boxSize, platform::WorkControl*
     std::vector<Entry> usable;
     Flaw worstCause = Flaw::None; // of the entries not used: cut short when any was
     EntryHeads heads(file);
+    const qint64 fileSize = file.size();
     for (int index = 0; index < count; ++index) {
         const Examined examined =
             (index + 1) * directoryEntryBytes > directory.size()
                 ? flawed(Flaw::CutShort)
                 : examine(QByteArrayView(directory).sliced(index * directoryEntryBytes), index,
-                          directoryBytes, file.size(), heads);
+                          directoryBytes, fileSize, heads);
         if (examined.flaw == Flaw::None)
             usable.push_back(examined.entry);
         else if (worstCause != Flaw::CutShort)
