@@ -36,7 +36,6 @@ constexpr qint64 entryHeadBytes = 124 + 16 + 256 * 4;
 // One entry, as its own header describes it.
 struct Entry
 {
-    int index = 0;
     qint64 offset = 0; // of its picture in the file
     QSize size;
     int depth = 0;
@@ -132,11 +131,9 @@ private:
 };
 
 // The entry whose directory fields are given.
-Examined examine(QByteArrayView fields, int index, qint64 directoryBytes, qint64 fileSize,
-                 EntryHeads& heads)
+Examined examine(QByteArrayView fields, qint64 directoryBytes, qint64 fileSize, EntryHeads& heads)
 {
     Entry entry;
-    entry.index = index;
     entry.offset = qFromLittleEndian<quint32>(fields.data() + 12);
     if (entry.offset < directoryBytes)
         return flawed(Flaw::Damaged);
@@ -219,7 +216,7 @@ Picture readIconForBox(QFile& file, const QSize& boxSize, platform::WorkControl*
         const Examined examined =
             (index + 1) * directoryEntryBytes > directory.size()
                 ? flawed(Flaw::CutShort)
-                : examine(QByteArrayView(directory).sliced(index * directoryEntryBytes), index,
+                : examine(QByteArrayView(directory).sliced(index * directoryEntryBytes),
                           directoryBytes, fileSize, heads);
         if (examined.flaw == Flaw::None)
             usable.push_back(examined.entry);
