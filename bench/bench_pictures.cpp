@@ -82,6 +82,12 @@ QByteArray progressivePhotograph(const QSize& size)
                            {.progressive = true, .subsampled = false});
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 struct Fixtures
 {
     QTemporaryDir folder;
@@ -103,14 +109,8 @@ bool writeFixtures(Fixtures& fixtures)
         return false;
     if (!photograph({4000, 3000}).save(fixtures.bitmap, "bmp"))
         return false;
-    QFile progressive(fixtures.progressive);
-    const QByteArray progressiveBytes = progressivePhotograph({7000, 5000});
-    if (!progressive.open(QIODevice::WriteOnly) ||
-        progressive.write(progressiveBytes) != progressiveBytes.size())
-        return false;
-    QFile gif(fixtures.gif);
-    const QByteArray gifBytes = gifOf({4000, 3000});
-    return gif.open(QIODevice::WriteOnly) && gif.write(gifBytes) == gifBytes.size();
+    return writeFile(fixtures.progressive, progressivePhotograph({7000, 5000})) &&
+           writeFile(fixtures.gif, gifOf({4000, 3000}));
 }
 
 void runTool(benchmark::State& state, const QString& program, const QStringList& arguments)
@@ -194,9 +194,7 @@ std::vector<HostileFixture> writeHostileFixtures(const QTemporaryDir& folder)
 {
     const auto write = [&folder](const char* name, const QByteArray& bytes) {
         const QString path = folder.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path
-                                                                                    : QString();
+        return writeFile(path, bytes) ? path : QString();
     };
     std::vector<HostileFixture> fixtures{
         {"metafile, clip region of 27,000 holes",

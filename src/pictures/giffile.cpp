@@ -212,16 +212,6 @@ QRgb backgroundOf(const GifFileType& gif, const Layout& layout, int transparentI
     return paletteOf(gif.SColorMap, -1)[size_t(gif.SBackGroundColor & 0xff)];
 }
 
-// How many pixels of the canvas are kept: as every sampling reader keeps, but the box itself
-// where twice it would pass the largest image.
-QSize canvasSampleFor(const QSize& canvas, const QSize& boxSize)
-{
-    const QSize twice = sampledSizeFor(canvas, boxSize);
-    if (qint64(twice.width()) * twice.height() <= largestImagePixels)
-        return twice;
-    return canvas.boundedTo(boxSize.expandedTo(QSize(1, 1)));
-}
-
 // The sampled image of the canvas, into which the frame's lines are drawn as they come.
 class SampledCanvas
 {
@@ -377,12 +367,9 @@ Picture readGifForBox(QFile& file, const QSize& boxSize, platform::WorkControl* 
             "pictures", "The GIF file is damaged: its picture has no pixels."));
     const Palette palette =
         paletteOf(gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap, transparentIndex);
-    const QSize sampledSize = canvasSampleFor(layout.canvas, boxSize);
+    const QSize sampledSize = sampledSizeFor(layout.canvas, boxSize);
     if (qint64(sampledSize.width()) * sampledSize.height() > largestImagePixels)
-        return refusedPicture(
-            QCoreApplication::translate("pictures", "The picture box is too large: %1 × %2 pixels.")
-                .arg(boxSize.width())
-                .arg(boxSize.height()));
+        return refusedPicture(reasons::boxTooLarge(boxSize));
     SampledCanvas canvas(layout, sampledSize, transparentIndex >= 0,
                          backgroundOf(*gif, layout, transparentIndex));
     if (canvas.isNull())

@@ -36,7 +36,6 @@ constexpr qint64 entryHeadBytes = 124 + 16 + 256 * 4;
 // One entry, as its own header describes it.
 struct Entry
 {
-    int index = 0;
     qint64 offset = 0; // of its picture in the file
     QSize size;
     int depth = 0;
@@ -132,11 +131,9 @@ private:
 };
 
 // The entry whose directory fields are given.
-Examined examine(QByteArrayView fields, int index, qint64 directoryBytes, qint64 fileSize,
-                 EntryHeads& heads)
+Examined examine(QByteArrayView fields, qint64 directoryBytes, qint64 fileSize, EntryHeads& heads)
 {
     Entry entry;
-    entry.index = index;
     entry.offset = qFromLittleEndian<quint32>(fields.data() + 12);
     if (entry.offset < directoryBytes)
         return flawed(Flaw::Damaged);
@@ -214,12 +211,13 @@ Picture readIconForBox(QFile& file, const QSize& boxSize, platform::WorkControl*
     std::vector<Entry> usable;
     Flaw worstCause = Flaw::None; // of the entries not used: cut short when any was
     EntryHeads heads(file);
+    const qint64 fileSize = file.size();
     for (int index = 0; index < count; ++index) {
         const Examined examined =
             (index + 1) * directoryEntryBytes > directory.size()
                 ? flawed(Flaw::CutShort)
-                : examine(QByteArrayView(directory).sliced(index * directoryEntryBytes), index,
-                          directoryBytes, file.size(), heads);
+                : examine(QByteArrayView(directory).sliced(index * directoryEntryBytes),
+                          directoryBytes, fileSize, heads);
         if (examined.flaw == Flaw::None)
             usable.push_back(examined.entry);
         else if (worstCause != Flaw::CutShort)

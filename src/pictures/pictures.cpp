@@ -79,8 +79,7 @@ Picture readJpeg(QFile& file, const QSize& boxSize, platform::WorkControl* contr
 Picture readPicture(const QString& path, const QSize& boxSize, platform::WorkControl* control)
 {
     if (boxSize.isEmpty())
-        return refusedPicture(
-            QCoreApplication::translate("pictures", "There is no room to show the picture."));
+        return refusedPicture(reasons::noRoom());
     QFile file;
     if (const platform::Outcome failure = platform::openRegularFile(path, file, showingAction()))
         return refusedPicture(platform::asSentence(failure->reason));

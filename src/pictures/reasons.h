@@ -10,6 +10,18 @@
 
 namespace pictures::reasons {
 
+inline QString noRoom()
+{
+    return QCoreApplication::translate("pictures", "There is no room to show the picture.");
+}
+
+inline QString boxTooLarge(const QSize& box)
+{
+    return QCoreApplication::translate("pictures", "The picture box is too large: %1 × %2 pixels.")
+        .arg(box.width())
+        .arg(box.height());
+}
+
 inline QString cutShort()
 {
     return QCoreApplication::translate("pictures", "The file ends before the picture does.");

@@ -4,6 +4,8 @@
 // Which pixels of a picture are kept for a box: what every reader that samples while it
 // decodes (BMP, icon, GIF) shares.
 
+#include "pictures/limits.h"
+
 #include <QList>
 #include <QSize>
 #include <QtGlobal>
@@ -11,11 +13,16 @@
 namespace pictures {
 
 // The size a picture is sampled to for a box: its own, or at most twice the box's each way,
-// which the stretch to the box then smooths.
+// which the stretch to the box then smooths; at most the box's own where twice it would pass
+// the largest image.
 inline QSize sampledSizeFor(const QSize& pictureSize, const QSize& boxSize)
 {
-    return {int(qMin<qint64>(pictureSize.width(), 2 * qint64(qMax(1, boxSize.width())))),
-            int(qMin<qint64>(pictureSize.height(), 2 * qint64(qMax(1, boxSize.height()))))};
+    const QSize twice(
+        int(qMin<qint64>(pictureSize.width(), 2 * qint64(qMax(1, boxSize.width())))),
+        int(qMin<qint64>(pictureSize.height(), 2 * qint64(qMax(1, boxSize.height())))));
+    if (qint64(twice.width()) * twice.height() <= largestImagePixels)
+        return twice;
+    return pictureSize.boundedTo(boxSize.expandedTo(QSize(1, 1)));
 }
 
 // The source positions sampled for each of `count` places spread over `length` pixels

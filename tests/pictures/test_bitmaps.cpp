@@ -203,6 +203,7 @@ private slots:
     void runLength_givesTheSamePixelsWhateverTheHeapHeld();
     void runLength_isSampledForTheBox_data();
     void runLength_isSampledForTheBox();
+    void largeBox_keepsTheSampleWithinTheLargestImage();
     void os2Header_ofAnyLength_givesItsPixels_data();
     void os2Header_ofAnyLength_givesItsPixels();
     void shortPalette_leavesTheOtherIndexesBlack_data();
@@ -294,6 +295,22 @@ void TestBitmaps::runLength_isSampledForTheBox()
     const QString fault =
         faultOfShown(m_folder->write(QStringLiteral("q.bmp"), bytes), box, quarterCentres(box), 0);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// A run-length BMP claiming 8000 x 8000 pixels, its first row drawn, in a box twice which would
+// pass the largest image: the picture kept for it is the box's size, not twice it.
+void TestBitmaps::largeBox_keepsTheSampleWithinTheLargestImage()
+{
+    const QSize box(3000, 3000);
+    const QString path =
+        m_folder->write(QStringLiteral("large.bmp"),
+                        Coder(Kind::RunLength8).run(255, 1).endOfPicture().file({8000, 8000}));
+    const long peakBefore = startPeakMeasure();
+    const pictures::Picture picture = pictures::loadPicture(path, box);
+    const long peak = peakMemoryKilobytes() - peakBefore;
+    QVERIFY2(picture.ok(), qPrintable(reasonOf(picture)));
+    QCOMPARE(picture.image.size(), box);
+    QVERIFY2(peak < 100 * 1024, qPrintable(QStringLiteral("took %1 MB").arg(peak / 1024)));
 }
 
 void TestBitmaps::os2Header_ofAnyLength_givesItsPixels_data()

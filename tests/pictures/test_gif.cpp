@@ -248,17 +248,9 @@ void TestGif::sampledPicture_showsKeyPixels_data()
     QTest::addColumn<QSize>("box");
     QTest::addColumn<KeyPixels>("expected");
 
-    const QList<QRgb> colours{red, green, blue, yellow};
+    const QList<QRgb> colours(std::begin(quarterColours), std::end(quarterColours));
     const auto quarterAt = [](const QSize& size) {
-        return [size](int x, int y) {
-            return (y >= size.height() / 2 ? 2 : 0) + (x >= size.width() / 2 ? 1 : 0);
-        };
-    };
-    const auto quarterCentres = [](const QSize& box) {
-        return KeyPixels{{{box.width() / 4, box.height() / 4}, red},
-                         {{box.width() * 3 / 4, box.height() / 4}, green},
-                         {{box.width() / 4, box.height() * 3 / 4}, blue},
-                         {{box.width() * 3 / 4, box.height() * 3 / 4}, yellow}};
+        return [size](int x, int y) { return quarterIndex(size, x, y); };
     };
     const QSize box(209, 265);
 

@@ -10,7 +10,6 @@
 
 #include <bit>
 #include <cmath>
-#include <functional>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
@@ -141,31 +140,16 @@ QByteArray runLengthBitmap(const QSize& declared, const QSize& drawn)
     return bitmapwriter::file(header, codes.bytes());
 }
 
-// A GIF of the given size whose codes are all literals (a clear code every 254 pixels keeps
-// the codes 9 bits wide), which any decoder reads. declared is the size the headers give.
-QByteArray gifBytes(const QSize& declared, const QSize& drawn,
-                    const std::function<int(int, int)>& indexAt)
-{
-    gifwriter::CodePacker codes;
-    int sinceClear = 254;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x) {
-            if (sinceClear == 254) {
-                codes.put(256);
-                sinceClear = 0;
-            }
-            codes.put(indexAt(x, y));
-            ++sinceClear;
-        }
-    codes.put(257);
-    const QRgb colours[4] = {red, green, blue, yellow};
-    return gifwriter::file(
-        declared, [&colours](int index) { return colours[index % 4]; }, codes.bytes());
-}
-
+// A GIF of quarters() in literal codes, which any decoder reads.
 QByteArray quartersGif(const QSize& size)
 {
-    return gifBytes(size, size, [size](int x, int y) { return quarterIndex(size, x, y); });
+    QByteArray indices;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            indices.append(char(quarterIndex(size, x, y)));
+    return gifwriter::file(
+        size, [](int index) { return quarterColours[index % 4]; },
+        gifwriter::literalCodes(indices));
 }
 
 // One icon file holding every image: Qt's writer makes one-image files, joined here.

@@ -2,6 +2,7 @@
 #include "pictures/wmf/wmf.h"
 
 #include "pictures/limits.h"
+#include "pictures/reasons.h"
 #include "pictures/wmf/wmfplayer.h"
 #include "platform/workcontrol.h"
 
@@ -59,20 +60,15 @@ MetafileDrawing drawMetafile(const QByteArray& data, QPainter& painter, const QR
 Picture renderMetafile(const QByteArray& data, const QSize& size, platform::WorkControl* control)
 {
     if (size.width() <= 0 || size.height() <= 0) {
-        return refusedPicture(
-            QCoreApplication::translate("pictures", "There is no room to show the picture."));
+        return refusedPicture(reasons::noRoom());
     }
     if (size.width() > largestPictureSide || size.height() > largestPictureSide ||
         qint64(size.width()) * size.height() > largestImagePixels) {
-        return refusedPicture(
-            QCoreApplication::translate("pictures", "The picture box is too large: %1 × %2 pixels.")
-                .arg(size.width())
-                .arg(size.height()));
+        return refusedPicture(reasons::boxTooLarge(size));
     }
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) {
-        return refusedPicture(QCoreApplication::translate(
-            "pictures", "There is not enough memory to show the picture."));
+        return refusedPicture(reasons::notEnoughMemory());
     }
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -80,8 +76,7 @@ Picture renderMetafile(const QByteArray& data, const QSize& size, platform::Work
         drawMetafile(data, painter, QRectF(QPointF(0, 0), size), control);
     painter.end();
     if (drawing.cancelled) {
-        return refusedPicture(
-            QCoreApplication::translate("pictures", "The drawing was cancelled."));
+        return refusedPicture(reasons::cancelled());
     }
     if (!drawing.ok()) {
         return refusedPicture(drawing.error);
