@@ -33,18 +33,9 @@ later="Typed on a full disk"
 program=$real_program
 if mount -t tmpfs -o size=1m tmpfs "$XDG_STATE_HOME" 2>/dev/null; then
   full_disk=tmpfs
-  trap 'end_process_groups_after_unmount' EXIT
-  end_process_groups_after_unmount() {
-    end_process_groups_keeping_work
-    umount "$XDG_STATE_HOME" 2>/dev/null || true
-    rm -rf "$work"
-  }
-  end_process_groups_keeping_work() {
-    local kept=$work
-    work=""
-    end_process_groups
-    work=$kept
-  }
+  # Detached first, even while the program still has files open there, so that the removal of
+  # the work folder does not stop at the mount.
+  trap 'umount -l "$XDG_STATE_HOME" 2>/dev/null || true; end_process_groups' EXIT
   reason="No space left on device"
 else
   full_disk=limit

@@ -46,14 +46,18 @@ std::optional<int> fileFlags(const QByteArray& name)
     return read ? std::optional<int>(flags) : std::nullopt;
 }
 
+// Read and set through one descriptor, closed also where the flags can't be read.
 bool setFileFlags(const QByteArray& name, int flags, bool on)
 {
-    const std::optional<int> before = fileFlags(name);
     const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (!before || descriptor < 0)
+    if (descriptor < 0)
         return false;
-    int after = on ? *before | flags : *before & ~flags;
-    const bool done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &after) == 0;
+    int value = 0;
+    bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &value) == 0;
+    if (done) {
+        value = on ? value | flags : value & ~flags;
+        done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &value) == 0;
+    }
     ::close(descriptor);
     return done;
 }

@@ -146,7 +146,6 @@ namespace {
 // The centre of the file's row, scrolled into view; a null point when the list lacks it.
 QPoint fileRowCentre(lists::FileList* list, const QString& name)
 {
-    waitForList(list);
     const int row = int(rowNames(list).indexOf(name));
     if (row < 0)
         return {};

@@ -13,7 +13,6 @@ class QAbstractItemView;
 class QWidget;
 
 namespace lists {
-class EntryList;
 class FileList;
 } // namespace lists
 
