@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -108,15 +109,6 @@ EditingBox::EditingBox(QWidget* parent) : QsciScintilla(parent)
     start.pointSize = font.pointSizeF() > 0 ? static_cast<float>(font.pointSizeF()) : 8.0F;
     start.colour = platform::designTextColour();
     setLook(start);
-}
-
-EditingBox::~EditingBox()
-{
-    {
-        const std::lock_guard lock(m_searchedDocuments->mutex);
-        m_searchedDocuments->box = nullptr;
-    }
-    releaseSearchedDocuments();
 }
 
 intptr_t EditingBox::call(unsigned int message, uintptr_t wParam, intptr_t lParam) const
@@ -374,26 +366,11 @@ std::shared_ptr<const SearchedText> EditingBox::textToSearch()
     text->pieces.push_back(QByteArrayView(data, length));
     text->softBreaks = softBreaksBetween(0, length);
     return std::shared_ptr<const SearchedText>(
-        text, [documents = m_searchedDocuments, document](const SearchedText* searched) {
+        text, [box = QPointer<EditingBox>(this), document](const SearchedText* searched) {
             delete searched;
-            const std::lock_guard lock(documents->mutex);
-            if (documents->box == nullptr)
-                return;
-            documents->letGo.push_back(document);
-            QMetaObject::invokeMethod(documents->box, &EditingBox::releaseSearchedDocuments,
-                                      Qt::QueuedConnection);
+            if (box)
+                box->SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
         });
-}
-
-void EditingBox::releaseSearchedDocuments()
-{
-    std::vector<void*> documents;
-    {
-        const std::lock_guard lock(m_searchedDocuments->mutex);
-        documents.swap(m_searchedDocuments->letGo);
-    }
-    for (void* document : documents)
-        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);
 }
 
 void EditingBox::showFound(qint64 start, qint64 end)

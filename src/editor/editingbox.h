@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <QByteArrayView>
 #include <Qsci/qsciscintilla.h>
 #include <vector>
@@ -31,7 +30,6 @@ class EditingBox : public QsciScintilla
 
 public:
     explicit EditingBox(QWidget* parent = nullptr);
-    ~EditingBox() override;
 
     const EditorLook& look() const { return m_look; }
     // Puts the look on the default style and from there on every style; strikeout is drawn
@@ -81,8 +79,8 @@ public:
     // The document's text for a search off the window's thread, taken on the window's thread.
     // It stays where it is until the search lets go of it, even when the box takes another
     // document meanwhile; the box must take no change of this one's text until then (it is
-    // disabled while the search runs). It may be let go of on any thread; the box then lets go
-    // of the document on its own. One still held when the box goes keeps its document.
+    // disabled while the search runs). Let go on the window's thread (LongWork lets go of a
+    // job's values there): the component counts a document's holders without a lock.
     std::shared_ptr<const SearchedText> textToSearch();
     // Selects the text between the positions and scrolls it into view.
     void showFound(qint64 start, qint64 end);
@@ -141,7 +139,6 @@ private:
     bool hasSoftBreaks() const;
     // The positions of the soft line ends between two positions, in order.
     std::vector<qint64> softBreaksBetween(qint64 start, qint64 end) const;
-    void releaseSearchedDocuments();
 
     EditorLook m_look;
     // The document's bytes as bytes() last copied them, and the text they were copied from:
@@ -158,17 +155,6 @@ private:
     bool m_softBreakStepOpen = false;
     bool m_textHeld = false;
     bool m_finishQueued = false;
-    // The documents that searches let go of, on whatever thread they ended, for the box to
-    // release on its own: the component counts a document's holders without a lock.
-    struct SearchedDocuments
-    {
-        explicit SearchedDocuments(EditingBox* owner) : box(owner) {}
-        std::mutex mutex;
-        EditingBox* box; // null once the box is gone
-        std::vector<void*> letGo;
-    };
-    std::shared_ptr<SearchedDocuments> m_searchedDocuments =
-        std::make_shared<SearchedDocuments>(this);
     using DirectFunction = intptr_t (*)(intptr_t, unsigned int, uintptr_t, intptr_t);
     DirectFunction m_direct = nullptr;
     intptr_t m_directPointer = 0;

@@ -88,7 +88,8 @@ void LongWork::startJob(const QString& label, std::function<void(WorkControl&)> 
     }
     // Where the keyboard went when its widget was disabled.
     m_focusMovedTo = m_focused ? QApplication::focusWidget() : nullptr;
-    m_thread = QThread::create([job = std::move(job), control = m_control] { job(*control); });
+    m_job = std::make_shared<std::function<void(WorkControl&)>>(std::move(job));
+    m_thread = QThread::create([job = m_job, control = m_control] { (*job)(*control); });
     // Each run has its number, so that the end of a replaced run, or of one already handled by
     // waitForIdle(), is never taken for the end of the newest one.
     connect(m_thread, &QThread::finished, this, [this, run = ++m_run] {
@@ -107,7 +108,7 @@ void LongWork::retireRunningJob()
     if (!m_thread)
         return;
     m_control->cancel();
-    m_retired.push_back({m_run, m_thread});
+    m_retired.push_back({m_run, m_thread, std::move(m_job)});
     m_thread = nullptr;
     m_control.reset();
     m_finished = nullptr;
@@ -123,6 +124,8 @@ void LongWork::retiredJobEnded(quint64 run)
     if (retired == m_retired.end())
         return;
     QThread* thread = retired->thread;
+    // Let go of when the thread is over, at the end of this function.
+    const Job job = std::move(retired->job);
     m_retired.erase(retired);
     // The finished signal comes just before the thread's very end.
     thread->wait();
@@ -205,6 +208,7 @@ void LongWork::jobEnded()
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+    m_job.reset();
     const JobEnd end = m_control->cancelled() ? JobEnd::Cancelled : JobEnd::Completed;
     m_control.reset();
     m_delayTimer.stop();

@@ -35,8 +35,11 @@ enum class JobEnd
 // takes longer than a moment gets a progress box with Cancel over the window. The widgets
 // given to disableWhileRunning() are disabled for the job's run, so that no command that would
 // clash with it can start. When the job is over, its result is handed to `finished` on the
-// window's thread with how it ended. The window's thread never waits for a job, except when
-// the runner is destroyed (the window closing), which tells the jobs to stop and waits for them.
+// window's thread with how it ended. The job, and all it holds, is let go of on the window's
+// thread too once its thread has ended, so that what it shares with the window (an editing
+// component's document, say) needs no lock to be let go of. The window's thread never waits for
+// a job, except when the runner is destroyed (the window closing), which tells the jobs to stop
+// and waits for them.
 class LongWork : public QObject
 {
     Q_OBJECT
@@ -107,12 +110,16 @@ private:
     QThread* m_thread = nullptr;
     quint64 m_run = 0;
     std::function<void(JobEnd)> m_finished;
+    using Job = std::shared_ptr<std::function<void(WorkControl&)>>;
+    // The newest job, held here as well as on its thread, so that it is let go of here.
+    Job m_job;
     // Replaced jobs still on their way to their end, each told to stop (its thread holds its
     // control).
     struct RetiredJob
     {
         quint64 run = 0;
         QThread* thread = nullptr;
+        Job job;
     };
     std::vector<RetiredJob> m_retired;
     QTimer m_delayTimer;

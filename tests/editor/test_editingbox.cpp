@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
-#include <thread>
 
 using editor::EditingBox;
 
@@ -80,8 +79,7 @@ private slots:
     void editableText_changesTheBytes();
     void editableText_ofADisabledBox_changesNothing();
     void controlCharacters_lookAsTheyDidInEachKindOfFile();
-    void searchedText_letGoOnAnotherThread_keepsItsDocumentForTheBox_data();
-    void searchedText_letGoOnAnotherThread_keepsItsDocumentForTheBox();
+    void searchedText_keepsItsDocumentUntilLetGo();
 
 private:
     QAccessibleTextInterface* text() const
@@ -529,32 +527,21 @@ void TestEditingBox::controlCharacters_lookAsTheyDidInEachKindOfFile()
     QVERIFY(!representation().isEmpty());
 }
 
-void TestEditingBox::searchedText_letGoOnAnotherThread_keepsItsDocumentForTheBox_data()
+// The text a search reads stays while the search holds it, though the box has taken another
+// document meanwhile (a file opened during the search); letting go of it leaves the document to
+// its other holders.
+void TestEditingBox::searchedText_keepsItsDocumentUntilLetGo()
 {
-    QTest::addColumn<bool>("boxGoesFirst");
-    QTest::newRow("the box's thread handles its events") << false;
-    QTest::newRow("the box goes first") << true;
-}
-
-// A search ends on a thread of its own, where its text goes: the document the box has since left
-// stays until the box lets go of it on its own thread (the component counts a document's holders
-// without a lock), or as the box goes.
-void TestEditingBox::searchedText_letGoOnAnotherThread_keepsItsDocumentForTheBox()
-{
-    QFETCH(bool, boxGoesFirst);
-    auto box = std::make_unique<EditingBox>();
-    QVERIFY(box->loadText("searched", false));
-    void* document = box->SendScintillaPtrResult(QsciScintillaBase::SCI_GETDOCPOINTER);
-    std::shared_ptr<const editor::SearchedText> text = box->textToSearch();
-    box->clearDocument();
-    std::thread([held = std::move(text)]() mutable { held.reset(); }).join();
+    EditingBox box;
+    QVERIFY(box.loadText("searched", false));
+    void* document = box.SendScintillaPtrResult(QsciScintillaBase::SCI_GETDOCPOINTER);
+    std::shared_ptr<const editor::SearchedText> text = box.textToSearch();
+    box.clearDocument();
     EditingBox other;
     other.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, document);
     QCOMPARE(other.bytes().toByteArray(), QByteArray("searched"));
-    if (boxGoesFirst)
-        box.reset();
-    else
-        QCoreApplication::sendPostedEvents(box.get());
+    QCOMPARE(text->pieces.front().toByteArray(), QByteArray("searched"));
+    text.reset();
     QCOMPARE(other.bytes().toByteArray(), QByteArray("searched"));
 }
 

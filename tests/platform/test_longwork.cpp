@@ -36,6 +36,8 @@ private slots:
     void waitForEnd_keepsTheWindowGoingWithAModalProgressBox();
     void newJob_replacesTheRunningOne_atOnce();
     void destroyingTheRunner_stopsTheJobs();
+    void jobsValues_areLetGoOfOnTheWindowsThread_data();
+    void jobsValues_areLetGoOfOnTheWindowsThread();
 
 private:
     // A job that runs until it is cancelled or released, and says how it ended.
@@ -343,6 +345,74 @@ void TestLongWork::destroyingTheRunner_stopsTheJobs()
     QCOMPARE(stopped->load(), 2);
     QCoreApplication::processEvents();
     QVERIFY(!finishedCalled);
+}
+
+namespace {
+
+// Notes the thread it is destroyed on.
+class LetGoWatch
+{
+public:
+    explicit LetGoWatch(std::shared_ptr<std::atomic<QThread*>> thread) : m_thread(std::move(thread))
+    {
+    }
+    ~LetGoWatch() { m_thread->store(QThread::currentThread()); }
+    LetGoWatch(const LetGoWatch&) = delete;
+    LetGoWatch& operator=(const LetGoWatch&) = delete;
+
+private:
+    std::shared_ptr<std::atomic<QThread*>> m_thread;
+};
+
+} // namespace
+
+void TestLongWork::jobsValues_areLetGoOfOnTheWindowsThread_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("completed") << "completed";
+    QTest::newRow("cancelled") << "cancelled";
+    QTest::newRow("replaced by a newer job") << "replaced";
+    QTest::newRow("the runner destroyed") << "destroyed";
+}
+
+// What a job holds may be shared with the window (an editing component's document, whose
+// holders are counted without a lock): however the job ends, it is let go of on the window's
+// thread, never on the job's own.
+void TestLongWork::jobsValues_areLetGoOfOnTheWindowsThread()
+{
+    QFETCH(QString, ending);
+    auto work = std::make_unique<platform::LongWork>(*m_window, 0ms);
+    auto letGoOn = std::make_shared<std::atomic<QThread*>>(nullptr);
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    {
+        auto watch = std::make_shared<LetGoWatch>(letGoOn);
+        work->start<int>(
+            QStringLiteral("Holding"),
+            [watch, ran, release = m_release](platform::WorkControl& control) {
+                ran->store(true);
+                while (!control.cancelled() && !release->load())
+                    QThread::msleep(1);
+                return 0;
+            },
+            [](int, platform::JobEnd) {});
+    }
+    QTRY_VERIFY(ran->load());
+    if (ending == QLatin1String("completed"))
+        m_release->store(true);
+    else if (ending == QLatin1String("cancelled"))
+        work->cancel();
+    else if (ending == QLatin1String("replaced"))
+        work->start<int>(
+            QStringLiteral("Newer"), [](platform::WorkControl&) { return 1; },
+            [](int, platform::JobEnd) {});
+    if (ending == QLatin1String("destroyed"))
+        work.reset();
+    else
+        QTRY_VERIFY(!work->running());
+    if (work)
+        work->waitForIdle();
+    // The job's thread may be gone: the pointers are compared, not printed.
+    QVERIFY2(letGoOn->load() == QThread::currentThread(), "let go of on another thread");
 }
 
 QTEST_MAIN(TestLongWork)
