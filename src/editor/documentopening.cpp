@@ -167,9 +167,14 @@ void DocumentOpening::ended(const std::shared_ptr<DocumentFileReader>& reader,
         return;
     }
     reader->close();
-    if (!reading.failure)
-        m_box.takeDocument(*document, !reading.shape.utf8);
+    // Where the document can't be made, the box keeps the text it had, and the open fails.
+    const bool taken = !reading.failure && m_box.takeDocument(*document, !reading.shape.utf8);
     document->drop();
+    if (!reading.failure && !taken) {
+        m_opened(failed(reader->failure(
+            QCoreApplication::translate("editor", "There is not enough memory to hold it."))));
+        return;
+    }
     m_opened(reading);
 }
 

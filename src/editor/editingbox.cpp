@@ -197,38 +197,39 @@ void EditingBox::setLineEnd(LineEnd lineEnd)
 void EditingBox::clearDocument()
 {
     PendingDocument empty(*this, 0);
-    takeDocument(empty, false);
+    if (takeDocument(empty, false))
+        return;
+    // Not even an empty document could be made: the box keeps its own, emptied.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_CLEARALL);
+    void* own = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, own);
+    setDocumentPointer(own, false);
+    ++m_textVersion;
 }
 
 bool EditingBox::loadText(QByteArrayView text, bool fromEightBit)
 {
     PendingDocument document(*this, text.size());
-    if (!document.add(text))
-        return false;
-    takeDocument(document, fromEightBit);
-    return true;
+    return document.add(text) && takeDocument(document, fromEightBit);
 }
 
-void EditingBox::takeDocument(PendingDocument& document, bool fromEightBit)
+bool EditingBox::takeDocument(PendingDocument& document, bool fromEightBit)
 {
     void* converted = document.convert();
+    if (converted == nullptr)
+        return false;
     const std::vector<qint64> softBreaks = document.m_lines.takePositions();
     std::vector<OffsetBlock> counted;
-    if (converted != nullptr && document.m_offsets)
+    if (document.m_offsets)
         counted = document.m_offsets->take();
-    if (converted == nullptr) {
-        // Not even an empty document could be made: the box keeps its own, emptied.
-        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-        SendScintilla(SCI_CLEARALL);
-        converted = SendScintillaPtrResult(SCI_GETDOCPOINTER);
-        SendScintilla(SCI_ADDREFDOCUMENT, 0UL, converted);
-    }
     setDocumentPointer(converted, fromEightBit);
     m_offsets.reset(std::move(counted));
     SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(softBreakIndicator));
     for (const qint64 position : softBreaks)
         SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(position), 1L);
     ++m_textVersion;
+    return true;
 }
 
 // The document's own settings (code page, line ends, undo) are set anew; the code page before

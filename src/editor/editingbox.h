@@ -45,8 +45,9 @@ public:
     // Shows the filled document in place of the text, with the caret at its start. The old
     // text can't be undone back to. The text of an 8-bit file (`fromEightBit`) shows its
     // control characters 0x80 to 0x9F as the font draws them, as they always looked, not by
-    // the names of the controls that they are in Unicode.
-    void takeDocument(PendingDocument& document, bool fromEightBit);
+    // the names of the controls that they are in Unicode. Returns false, leaving the text as it
+    // was, when there is not enough memory to make the document.
+    bool takeDocument(PendingDocument& document, bool fromEightBit);
 
     // Replaces the text with the UTF-8 text. Returns false, leaving the text as it was, when
     // there is not enough memory for it.

@@ -80,6 +80,7 @@ private slots:
     void editableText_ofADisabledBox_changesNothing();
     void controlCharacters_lookAsTheyDidInEachKindOfFile();
     void searchedText_keepsItsDocumentUntilLetGo();
+    void documentThatCantBeMade_leavesTheTextAsItWas();
 
 private:
     QAccessibleTextInterface* text() const
@@ -327,7 +328,7 @@ void TestEditingBox::openedLongLine_isShownInPiecesButKeepsItsBytes()
         for (qsizetype at = 0; at < bytes.size(); at += pieceSize)
             QVERIFY(document.add(
                 QByteArrayView(bytes).sliced(at).first(std::min(pieceSize, bytes.size() - at))));
-        m_box->takeDocument(document, !utf8);
+        QVERIFY(m_box->takeDocument(document, !utf8));
         QCOMPARE(m_box->bytes().toByteArray(), bytes);
         const long lines = m_box->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
         for (long line = 0; line < lines; ++line) {
@@ -543,6 +544,18 @@ void TestEditingBox::searchedText_keepsItsDocumentUntilLetGo()
     QCOMPARE(text->pieces.front().toByteArray(), QByteArray("searched"));
     text.reset();
     QCOMPARE(other.bytes().toByteArray(), QByteArray("searched"));
+}
+
+// A document that ran out of memory while it was filled can't be taken: the box keeps its text
+// (and an open of it fails), rather than showing an empty text under the file's name.
+void TestEditingBox::documentThatCantBeMade_leavesTheTextAsItWas()
+{
+    QVERIFY(m_box->loadText("the text before", false));
+    editor::PendingDocument document(*m_box, 16);
+    QVERIFY(document.add("the new text"));
+    document.drop();
+    QVERIFY(!m_box->takeDocument(document, false));
+    QCOMPARE(m_box->bytes().toByteArray(), QByteArray("the text before"));
 }
 
 QTEST_MAIN(TestEditingBox)
