@@ -100,8 +100,12 @@ int renameWithoutReplacing(const QByteArray& oldPath, const QByteArray& newPath)
 #endif
     // A second name refuses a taken one as surely, for anything but a folder.
     if (::link(oldPath.constData(), newPath.constData()) == 0) {
-        ::unlink(oldPath.constData());
-        return 0;
+        if (::unlink(oldPath.constData()) == 0)
+            return 0;
+        // Left under both names, the file would not have been renamed: the new name goes again.
+        const int failure = errno;
+        ::unlink(newPath.constData());
+        return failure;
     }
     if (errno == EEXIST)
         return EEXIST;
