@@ -28,6 +28,7 @@ extern char** environ;
 namespace {
 
 using bench::Clock;
+using bench::median;
 using bench::secondsSince;
 
 constexpr qint64 megabyte = 1024 * 1024;
@@ -131,15 +132,6 @@ qint64 allocatedBytes(const std::string& path)
 {
     struct stat status = {};
     return ::stat(path.c_str(), &status) == 0 ? qint64(status.st_blocks) * 512 : -1;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Each iteration times `cp` and Copy File on the same source, taking turns at going first; the

@@ -50,12 +50,7 @@ struct Typing
     double firstKey = 0;
     std::vector<double> keys;
 
-    double median() const
-    {
-        std::vector<double> sorted = keys;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0 : sorted[sorted.size() / 2];
-    }
+    double median() const { return bench::median(keys); }
 };
 
 double timeKey(editor::EditingBox& box, int key, Qt::KeyboardModifiers modifiers = {})

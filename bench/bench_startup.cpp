@@ -34,6 +34,8 @@
 #include <unistd.h>
 #include <vector>
 
+using bench::median;
+
 namespace {
 
 // Notes the first paint of a window or of anything inside it.
@@ -157,13 +159,6 @@ QString folderOfFiles(int count)
         }
     }
     return folder;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Each iteration starts the window once in the small folder and once in the big one, so that

@@ -27,6 +27,16 @@ inline double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// What a run on a machine busy with other work still shows fairly; 0 for no values.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // The fastest of five runs of `measure` (which returns seconds), so that ratios compare like
 // with like on a warm cache.
 template <typename Measure> double fastestOfFive(Measure measure)
