@@ -3,9 +3,9 @@
 # Saving and searching a document of about 900 MiB in the real window. A letter typed at its end
 # and Ctrl+S: the file on the disk ends with the letter and the title's mark goes, while the
 # window answers within 200 ms and its clock never stands still for more than 1.5 s. Then Ctrl+F
-# for words that the document doesn't hold: the search shows its
-# progress box, the window answers and its clock ticks meanwhile, and Cancel there ends it with
-# nothing selected and the document unchanged.
+# for words that the document doesn't hold: the search shows its progress box and runs to its
+# end, the window answering and its clock ticking meanwhile; F3's search of them again is ended
+# by Cancel in its progress box, with nothing selected and the document unchanged.
 #
 # Usage: bigsave.sh PROGRAM POINTS_HELPER COPYWATCH_PY ACCESSIBLE_PY
 # Exits 77 (skipped) when Xvfb, openbox, xdotool, the D-Bus daemon or Python's AT-SPI binding
@@ -82,8 +82,9 @@ cmp -s <(head -c "$size_before" "$big") <({ yes "$line" || true; } | head -c "$s
   fail "the saved document's text before the typed letter is not what was opened"
 
 # 2. Ctrl+F for words that aren't there, though every piece of the text holds their longest run
-# of plain letters, so that the whole text is decoded (the euro differs): the search's progress box comes, the window answers, and
-# Cancel there ends the search.
+# of plain letters, so that the whole text is decoded (the euro differs): the search shows its
+# progress box and runs to its end, the window answering throughout. F3 searches again, and
+# Cancel as soon as its progress box shows ends that search.
 xdotool key ctrl+Home
 selection_is_empty() { [ -z "$(accessible selection "Document text" || true)" ]; }
 wait_until "the caret is at the start with nothing selected" selection_is_empty
@@ -93,11 +94,14 @@ type_text "faulen Hund, €6 café"
 watch_answers
 xdotool key Return
 watch progress "$work/no-such-file" || fail "the search showed no progress box"
+wait_until "the progress box goes at the search's end" watch gone
 wait_for_clock_changes 1
 end_watching
 [ "$answered" -eq 0 ] || fail "the window did not answer in time during the search: $(cat "$work/answers")"
 echo "the window during the search of $document_mib MiB: $(cat "$work/answers")"
-watch cancel "$work/no-such-file" || fail "Cancel could not be pressed in the search's progress box"
+selection_is_empty || fail "a search for words that aren't there selected $(accessible selection "Document text")"
+xdotool key F3
+watch cancel "$work/no-such-file" || fail "Cancel could not be pressed in the progress box of F3's search"
 wait_until "the progress box goes once the search is cancelled" watch gone
 selection_is_empty || fail "a cancelled search selected $(accessible selection "Document text")"
 title_is "big.txt — $caption" || fail "the search marked the document changed"
